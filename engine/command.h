@@ -1,0 +1,89 @@
+// The compiled program: one doubly linked list of command records, and the
+// library records they point to.
+#pragma once
+
+#include <cstdint>
+
+struct libfile;
+
+struct command {
+    int32_t type = 0;
+    int32_t serial = 0;
+    command *prev = nullptr;
+    command *next = nullptr;
+    void *pointer = nullptr;     // the command's own argument data (owned)
+    void *symbol = nullptr;      // run-time cache of a resolved location
+    command *jump = nullptr;     // run-time cache of a resolved jump target
+    char *name = nullptr;        // heap copy of the name, or null
+    command *ref_next = nullptr; // reference chain (commands created with a name)
+    command *chain = nullptr;    // label chain, data chain, documentation chain
+    int32_t tag = 0;
+    int32_t tag2 = 0;
+    int32_t line = 0;
+    libfile *library = nullptr;
+    int32_t switch_number = 0;
+};
+
+struct libfile {
+    char *path = nullptr;
+    int32_t path_length = 0;
+    char *short_name = nullptr;
+    int32_t short_name_length = 0;
+    int32_t saved_line = 1;
+    command *first_data = nullptr;
+    command *data_pointer = nullptr;
+    libfile *next = nullptr;
+};
+
+// Command types. The numbers are part of the diagnostics (the name table)
+// and of the "not implemented" message, so they never move.
+enum cmd_type : int32_t {
+    FIRST_COMMAND = 0,
+    LABEL = 1, cSUBLINK, GOTO, QGOTO, GOSUB, QGOSUB, RETURN, END, EXIT, BIND,
+    DECIDE = 11, SKIPPER, NOP, FINDNOP, EXCEPTION, ANDSHORT, ORSHORT, SKIPONCE,
+    RESETSKIPONCE, COMPILE,
+    EXECUTE = 21, EXECUTE2, DIM, FUNCTION, DOARRAY, ARRAYLINK, PUSHARRAYREF,
+    CLEARREFS, ARRAYDIMENSION, ARRAYSIZE,
+    TOKEN = 31, TOKEN2, TOKENALT, TOKENALT2, SPLIT, SPLIT2, SPLITALT, SPLITALT2,
+    STARTFOR, FORCHECK, FORINCREMENT,
+    SWITCH_COMPARE = 42, NEXT_CASE, BREAK, MINOR_BREAK, CONTINUE, BREAK_HERE,
+    CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK, PUSH_SWITCH_MARK,
+    CLEAN_SWITCH_MARK,
+    DBLADD = 53, DBLMIN, DBLMUL, DBLDIV, DBLPOW, NEGATE,
+    PUSHDBLSYM = 59, POP, POPDBLSYM, PUSHDBL, REQUIRE, PUSHFREE, MAKELOCAL,
+    MAKESTATIC, NUMPARAM, CALL, QCALL, PUSHSYMLIST, POPSYMLIST, RET_FROM_FUN,
+    USER_FUNCTION, RETVAL, END_FUNCTION, FUNCTION_OR_ARRAY,
+    STRINGFUNCTION_OR_ARRAY, POKE, POKEFILE, SWAP, DUPLICATE, DOCU,
+    AND = 83, OR, NOT, LT, GT, LE, GE, EQ, NE,
+    STREQ = 92, STRNE, STRLT, STRLE, STRGT, STRGE,
+    PUSHSTRSYM = 98, POPSTRSYM, PUSHSTR, CONCAT, PUSHSTRPTR, CHANGESTRING, GLOB,
+    PRINT = 105, MYREAD, RESTORE, QRESTORE, ONESTRING, READDATA, DATA,
+    OPEN = 112, CHECKOPEN, CHECKSEEK, CLOSE, cPUSHSTREAM, cPOPSTREAM, SEEK,
+    SEEK2, TESTEOF, WAIT, BELL, MOVE, CLEARSCR, COLOUR, CHKPROMPT, ERROR,
+    PUTCHAR = 128, OPENWIN, CLOSEWIN,
+    FIRST_GUI_WRAPPER = 131, // 131..270: one GUI wrapper each
+    LAST_COMMAND = 270,
+};
+static_assert(MYREAD == 106 && ONESTRING == 109 && DATA == 111, "");
+static_assert(STRGE == 97 && ERROR == 127 && CLOSEWIN == 130, "");
+static_assert(CLEAN_SWITCH_MARK == 52 && STRINGFUNCTION_OR_ARRAY == 77, "");
+
+constexpr int COMMAND_TYPES = 272;
+
+// List state.
+extern command *cmdroot;  // first record
+extern command *cmdhead;  // empty record after the last filled one
+extern command *lastcmd;  // last filled record
+extern command *current;  // record being executed
+extern command *lastref;  // last record of the reference chain
+extern int commandcount;
+extern const char *explanation[COMMAND_TYPES];
+
+// Library state.
+extern libfile *currlib;       // library being compiled
+extern libfile *libfile_first; // main program's record (chain start)
+
+command *add_command(int type, const char *name);
+libfile *new_file(const char *path, const char *short_name);
+void init_commands();          // cmdroot, cmdhead, the name table
+void run_it();                 // the executor loop

@@ -1,0 +1,18 @@
+// Compile-time state shared by the parser and the flow-control commands:
+// the label chain, break marks and switch numbers.
+#pragma once
+
+struct command;
+
+extern command *labelroot;   // chain of LABEL, USER_FUNCTION, cSUBLINK, END_FUNCTION
+extern command *labelhead;
+extern int in_loop;          // loop/switch nesting while compiling
+
+void link_label(command *cmd);
+command *create_break_mark(int case_delta, int loop_delta);
+void push_switch_id();
+void pop_switch_id();
+int get_switch_id();
+
+// The signal handler installed by `on interrupt break`.
+void signal_handler(int sig);

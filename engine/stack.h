@@ -1,0 +1,54 @@
+// The value stack: one doubly linked list of typed entries whose popped
+// slots are recycled by the next push.
+#pragma once
+
+struct command;
+
+enum stack_type {
+    stGOTO = 0, stSTRING = 1, stSTRINGARRAYREF = 2, stNUMBER = 3, stNUMBERARRAYREF = 4,
+    stLABEL = 5, stRETADD = 6, stRETADDCALL = 7, stFREE = 8, stROOT = 9,
+    stANY = 10, stSTRING_OR_NUMBER = 11, stSTRING_OR_NUMBER_ARRAYREF = 12,
+    stSWITCH_MARK = 13, stSWITCH_STRING = 14, stSWITCH_NUMBER = 15,
+};
+
+struct stackentry {
+    int type = stFREE;
+    stackentry *prev = nullptr; // towards the free slots
+    stackentry *next = nullptr; // towards the root
+    char *pointer = nullptr;    // string, name, label name, or command address
+    double value = 0;
+};
+
+extern stackentry *stackroot;
+extern stackentry *stackhead;   // spare slot directly above the top entry
+
+void init_stack();
+stackentry *push();
+stackentry *pop(int expected);
+void swap();
+void duplicate();
+void stackdesc(int type, char *buffer, int size);
+int count_args(bool skip_top);
+
+// Convenience pushes used all over the engine.
+void push_number(double value);
+void push_string_copy(const char *text);   // pushes a copy
+void push_string_owned(char *text);        // takes ownership (my_malloc'd)
+
+// Compile-time label routines (the parser keeps generated names on the stack).
+void pushname(const char *text);
+void pushlabel();
+void poplabel();
+void pushgoto();
+void popgoto();
+void storelabel();
+void matchgoto();
+
+// Command handlers of the stack.
+void pushdbl(command *cmd);
+void pushstr(command *cmd);
+void pushdblsym(command *cmd);
+void popdblsym(command *cmd);
+void pushstrsym(command *cmd);
+void popstrsym(command *cmd);
+void pushstrptr(command *cmd);

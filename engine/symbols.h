@@ -1,0 +1,35 @@
+// Symbols and symbol lists: one global list and one list per active call.
+#pragma once
+
+enum sym_type { sySTRING = 0, syNUMBER = 1, syFREE = 2, syARRAY = 3 };
+
+struct array;
+
+struct symbol {
+    int type = syNUMBER;
+    symbol *link = nullptr;     // alias target
+    symbol *next = nullptr;
+    char *name = nullptr;
+    void *pointer = nullptr;    // char* text (sySTRING) or array* (syARRAY)
+    double value = 0;
+};
+
+struct symstack {
+    symbol *first = nullptr;
+    symbol *last = nullptr;     // append without walking the list
+    symstack *next = nullptr;
+    symstack *prev = nullptr;
+    int count = 0;
+};
+
+extern symstack *symroot;
+extern symstack *symhead;
+
+symbol *get_sym(const char *name, int type, int mode);
+symbol *create_symbol(int type, const char *name);
+void pushsymlist();
+void popsymlist();
+void freesym(symbol *s);
+void link_symbols(symbol *alias, symbol *target);
+void dump_sym();
+void dump_sub(int quiet);

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Runs one BASIC test case and compares its output exactly.
+
+A case is NAME.zuv with NAME.expect beside it. The .expect file has header
+lines, then sections:
+
+    args: -infolevel note %PROG% a b   (default: %PROG%; shell-style words)
+    stdin: text with \\n escapes       (or  stdin-file: FILE)
+    env: NAME=VALUE                   (repeatable; env: -NAME removes it)
+    status: 1                         (default 0)
+    timeout: 20                       (seconds, default 30)
+    --- stdout                        (exact text; "--- stdout nonl" drops
+    ...                                the final newline of the section)
+    --- stderr
+    ...
+
+A missing section means that stream must be empty. The program runs in the
+case's directory and is named by its file name, so messages read
+"in NAME.zuv, line N".
+"""
+import os
+import shlex
+import subprocess
+import sys
+
+
+def parse(path):
+    headers, sections, cur = [], {}, None
+    with open(path, encoding="utf-8", newline="") as f:
+        for line in f.read().split("\n")[:-1]:
+            if line.startswith("--- "):
+                words = line[4:].split()
+                cur = words[0]
+                sections[cur] = {"lines": [], "nonl": "nonl" in words[1:]}
+            elif cur is None:
+                if line.strip() and not line.startswith("#"):
+                    key, _, value = line.partition(":")
+                    headers.append((key.strip(), value.lstrip()))
+            else:
+                sections[cur]["lines"].append(line)
+    texts = {}
+    for name, sec in sections.items():
+        text = "".join(l + "\n" for l in sec["lines"])
+        if sec["nonl"] and text.endswith("\n"):
+            text = text[:-1]
+        texts[name] = text
+    return headers, texts
+
+
+def main():
+    binary, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    expect = case[:-4] + ".expect"
+    headers, texts = parse(expect)
+    env = dict(os.environ)
+    # No display unless a case asks for one (env: QT_QPA_PLATFORM=offscreen).
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        env.pop(name, None)
+    args, stdin, status, timeout = "%PROG%", b"", 0, 30
+    for key, value in headers:
+        if key == "args":
+            args = value
+        elif key == "stdin":
+            stdin = value.encode().decode("unicode_escape").encode("latin-1")
+        elif key == "stdin-file":
+            with open(os.path.join(os.path.dirname(case), value), "rb") as f:
+                stdin = f.read()
+        elif key == "env":
+            if value.startswith("-"):
+                env.pop(value[1:], None)
+            else:
+                k, _, v = value.partition("=")
+                env[k] = v
+        elif key == "status":
+            status = int(value)
+        elif key == "timeout":
+            timeout = float(value)
+        else:
+            print(f"{expect}: unknown header {key!r}")
+            return 2
+    words = [w.replace("%PROG%", os.path.basename(case)) for w in shlex.split(args)]
+    words = [w.replace("%BIN%", binary) for w in words]
+    try:
+        p = subprocess.run([binary] + words, input=stdin, capture_output=True,
+                           cwd=os.path.dirname(case), env=env, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        print(f"FAIL: timed out after {timeout}s")
+        return 1
+    ok = True
+    got_status = p.returncode
+    if got_status < 0:
+        print(f"FAIL: killed by signal {-got_status}")
+        ok = False
+    elif got_status != (status & 0xFF):
+        print(f"FAIL: exit status {got_status}, expected {status & 0xFF}")
+        ok = False
+    for name, got in (("stdout", p.stdout), ("stderr", p.stderr)):
+        want = texts.get(name, "").encode("utf-8", "surrogateescape")
+        if got != want:
+            ok = False
+            print(f"FAIL: {name} differs")
+            print(f"--- expected {name}:\n{want.decode('utf-8', 'replace')}<<<")
+            print(f"--- actual {name}:\n{got.decode('utf-8', 'replace')}<<<")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
