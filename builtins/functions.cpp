@@ -4,7 +4,9 @@
 // result. GUI codes go to the wrappers.
 #include "builtins/format.h"
 #include "builtins/function_codes.h"
+#include "builtins/peek.h"
 #include "console/console.h"
+#include "console/streams.h"
 #include "driver/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
@@ -121,10 +123,16 @@ static char *time_string() {
     return my_strdup(text);
 }
 
+// What the program wrote so far must be visible to the shell command.
+static void before_shell() {
+    std::fflush(stdout);
+    if (output_pending) flush_files();
+    if (curinized) screen_shell_mode();
+}
+
 // The command's whole standard output, newlines included, however long.
 static char *system_string(const char *cmd) {
-    std::fflush(stdout);
-    if (curinized) screen_shell_mode();
+    before_shell();
     FILE *p = popen(cmd, "r");
     if (!p) {
         if (curinized) screen_prog_mode();
@@ -158,8 +166,7 @@ static char *system_string(const char *cmd) {
 }
 
 static double system_number(const char *cmd) {
-    std::fflush(stdout);
-    if (curinized) screen_shell_mode();
+    before_shell();
     int r = std::system(cmd);
     if (curinized) screen_prog_mode();
     return r;
@@ -172,6 +179,13 @@ static char *format_number(double x, const char *format, const char *sep) {
         return my_strdup("");
     }
     return my_strdup(string);
+}
+
+// peek keys are lower-cased in place: the popped entry's own copy.
+static char *key_of(stackentry *e) {
+    static char empty[1];
+    empty[0] = 0;
+    return e->type == stSTRING && e->pointer ? e->pointer : empty;
 }
 
 static bool is_gui_code(int code) {
@@ -218,6 +232,10 @@ void function(command *cmd) {
     case fATAN2: v = std::atan2(x, y); break;
     case fSYSTEM: text = system_string(s); break;
     case fSYSTEM2: v = system_number(s); break;
+    case fPEEK: v = peek(key_of(argv[0])); break;
+    case fPEEK2: text = peek_string(key_of(argv[0])); break;
+    case fPEEK3: v = peek_stream(to_int32(x)); break;
+    case fPEEK4: text = peek_env(key_of(argv[0]), t); break;
     case fTELL: v = stream_tell(to_int32(x)); break;
     case fEXP: v = std::exp(x); break;
     case fLOG: v = std::log(x); break;
