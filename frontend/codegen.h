@@ -11,6 +11,7 @@ extern int tileol;
 extern int fi_pending;
 extern int yylineno;
 extern command *firstref;
+extern command *lastdata;       // last DATA command compiled
 extern int missing_endsub, missing_next, missing_loop, missing_wend, missing_until, missing_endif;
 extern int missing_endsub_line, missing_next_line, missing_loop_line, missing_wend_line,
     missing_until_line, missing_endif_line;
@@ -23,3 +24,4 @@ void create_pushstr(const char *text);
 void create_function(int code);
 command *create_label(const char *name, int type);
 void report_missing(int level, const char *message);
+void reset_parser_state();

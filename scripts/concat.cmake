@@ -1,4 +1,5 @@
 # Joins the grammar parts into one bison input.
+string(REPLACE "|" ";" PARTS "${PARTS}")
 file(WRITE ${OUT} "")
 foreach(part ${PARTS})
   file(READ ${part} text)

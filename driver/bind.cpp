@@ -1,0 +1,134 @@
+// Binding: the interpreter's own file followed by the program and its
+// libraries, with a trailer that lets the interpreter find it again.
+#include "driver/diagnostics.h"
+#include "driver/source.h"
+#include "driver/state.h"
+#include "engine/command.h"
+#include "engine/stack.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+static const char *const MAGIC = "__ToLvAnE_MaGiC_CoOkIe__";
+
+// Finds a program appended by binding: "...\nend\nrem %08d\nrem MAGIC\n".
+bool find_bound_program(const char *path, long *offset, long *length) {
+    FILE *f = std::fopen(path, "rb");
+    if (!f) return false;
+    char tail[64];
+    const long trailer = 5 + 13 + 29;  // "\nend\n", the count line, the marker line
+    bool found = false;
+    if (std::fseek(f, -(trailer), SEEK_END) == 0 && std::fread(tail, 1, trailer, f) == (size_t)trailer) {
+        tail[trailer] = 0;
+        char marker[40];
+        std::snprintf(marker, sizeof marker, "rem %s\n", MAGIC);
+        int count = 0;
+        if (std::memcmp(tail, "\nend\n", 5) == 0 && std::memcmp(tail + 18, marker, 29) == 0 &&
+            std::sscanf(tail + 5, "rem %8d\n", &count) == 1 && count >= 0) {
+            long end = std::ftell(f);
+            long start = end - trailer - count;
+            if (start >= 0) {
+                *offset = start;
+                *length = count + trailer;
+                found = true;
+            }
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
+static bool copy_file(FILE *from, FILE *to, long *counted) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, from)) > 0) {
+        if (std::fwrite(buf, 1, n, to) != n) return false;
+        if (counted) *counted += (long)n;
+    }
+    return !std::ferror(from);
+}
+
+int mybind_file(const char *output) {
+    if (interactive) {
+        error(ERR, "cannot bind a program when called interactive");
+        return 0;
+    }
+    if (std::strcmp(output, interpreter_path) == 0 || std::strcmp(output, main_file_name) == 0) {
+        errorf(ERR, "will not overwrite '%s' with '%s'",
+               output, std::strcmp(output, interpreter_path) == 0 ? interpreter_path : main_file_name);
+        return 0;
+    }
+    FILE *self = std::fopen(interpreter_path, "rb");
+    if (!self) {
+        errorf(ERR, "could not open '%s' for reading: %s", interpreter_path, std::strerror(errno));
+        return 0;
+    }
+    FILE *prog = std::fopen(main_file_name, "rb");
+    if (!prog) {
+        errorf(ERR, "could not open '%s' for reading: %s", main_file_name, std::strerror(errno));
+        std::fclose(self);
+        return 0;
+    }
+    FILE *out = std::fopen(output, "wb");
+    if (!out) {
+        errorf(ERR, "could not open '%s' for writing: %s", output, std::strerror(errno));
+        std::fclose(self);
+        std::fclose(prog);
+        return 0;
+    }
+    if (infolevel >= DEBUG) errorf(NOTE, "binding %s and %s into %s", interpreter_path, main_file_name, output);
+    // A bound interpreter contributes only itself, not the program it carries.
+    long self_size = -1;
+    if (is_bound && bound_length > 0) self_size = bound_offset;
+    bool ok = true;
+    if (self_size >= 0) {
+        char buf[65536];
+        long left = self_size;
+        while (ok && left > 0) {
+            size_t n = std::fread(buf, 1, left < (long)sizeof buf ? (size_t)left : sizeof buf, self);
+            if (n == 0) break;
+            ok = std::fwrite(buf, 1, n, out) == n;
+            left -= (long)n;
+        }
+    } else {
+        ok = copy_file(self, out, nullptr);
+    }
+    long count = 0;
+    for (libfile *l = libfile_first ? libfile_first->next : nullptr; ok && l; l = l->next) {
+        FILE *lib = std::fopen(l->path, "rb");
+        if (!lib) {
+            errorf(ERR, "could not open '%s' for reading: %s", l->path, std::strerror(errno));
+            std::fclose(self);
+            std::fclose(prog);
+            std::fclose(out);
+            return 0;
+        }
+        count += std::fprintf(out, "\nimport %s\n", l->short_name);
+        ok = copy_file(lib, out, &count);
+        std::fclose(lib);
+    }
+    count += std::fprintf(out, "\nimport main\n");
+    count += std::fprintf(out, "\nimport __END_OF_IMPORT\n");
+    if (ok) ok = copy_file(prog, out, &count);
+    std::fprintf(out, "\nend\n");
+    std::fprintf(out, "rem %08ld\n", count);
+    std::fprintf(out, "rem %s\n", MAGIC);
+    std::fclose(self);
+    std::fclose(prog);
+    bool closed = std::fclose(out) == 0;
+    chmod(output, 0755);
+    if (!closed || !ok) {
+        errorf(ERR, "could not open '%s' for writing: %s", output, std::strerror(errno));
+        return 0;
+    }
+    return 1;
+}
+
+void mybind(command *) {
+    stackentry *e = pop(stSTRING);
+    char *name = my_strdup(e->pointer ? e->pointer : "");
+    mybind_file(name);
+    my_free(name);
+}

@@ -1,0 +1,264 @@
+// Program sources. The scanner reads from a stack of buffers: slot 0 is the
+// main program, each import pushes one; run-time compilation scans strings.
+#include "driver/source.h"
+
+#include "driver/diagnostics.h"
+#include "driver/state.h"
+#include "engine/command.h"
+#include "engine/stack.h"
+#include "frontend/codegen.h"
+#include "frontend/scanner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+extern const unsigned char myProg[];
+extern const size_t myProg_size;
+extern const size_t myProg_text_size;
+
+int yyparse();
+
+int include_stack_ptr = 0;
+int inlib = 0;
+int isparsed = 0;
+main_source main_kind = main_source::file;
+long bound_offset = 0, bound_length = 0;
+
+constexpr int MAX_INCLUDE = 5;
+constexpr int MAX_LIBRARIES = 100;
+
+struct source_slot {
+    YY_BUFFER_STATE buffer = nullptr;
+    FILE *file = nullptr;       // file or library being read
+    bool terminal = false;      // read line by line
+    bool stored = false;        // the stored program
+    long remaining = -1;        // bytes left of a bound program (-1: to end of file)
+};
+
+static source_slot include_stack[MAX_INCLUDE];
+static libfile *libfile_stack[MAX_INCLUDE];
+static int libfile_chain_length = 0;
+static int end_of_import = 0;
+
+static std::vector<char> stored_text;
+static size_t stored_pos = 0;
+
+// The stored program is decompressed once, on the first read.
+static int zread(char *dest, size_t max_size) {
+    if (!isparsed) {
+        isparsed = 1;
+        stored_text.resize(myProg_text_size);
+        uLongf length = myProg_text_size;
+        if (myProg_text_size == 0 ||
+            uncompress(reinterpret_cast<Bytef *>(stored_text.data()), &length, myProg, myProg_size) != Z_OK)
+            scanner_fatal("input in flex scanner failed");
+        stored_text.resize(length);
+        stored_pos = 0;
+    }
+    size_t n = stored_text.size() - stored_pos;
+    if (n > max_size) n = max_size;
+    std::memcpy(dest, stored_text.data() + stored_pos, n);
+    stored_pos += n;
+    return (int)n;
+}
+
+static int read_terminal(char *buf, size_t max_size) {
+    size_t limit = max_size < 8192 ? max_size : 8192;
+    size_t n = 0;
+    while (n < limit) {
+        char c;
+        ssize_t r = read(0, &c, 1);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            scanner_fatal("input in flex scanner failed");
+        }
+        if (r == 0) break;
+        buf[n++] = c;
+        if (c == '\n') break;
+    }
+    return (int)n;
+}
+
+int read_source(char *buf, size_t max_size) {
+    if (include_stack_ptr < 0 || include_stack_ptr >= MAX_INCLUDE) return 0;
+    source_slot &s = include_stack[include_stack_ptr];
+    if (s.stored) return zread(buf, max_size);
+    // In the stored-program build nothing else delivers text once it has run.
+    if (main_kind == main_source::stored && isparsed) return 0;
+    if (s.terminal) return read_terminal(buf, max_size);
+    if (!s.file) return 0;
+    size_t want = max_size;
+    if (s.remaining >= 0 && (size_t)s.remaining < want) want = (size_t)s.remaining;
+    size_t n = want ? std::fread(buf, 1, want, s.file) : 0;
+    if (n == 0 && std::ferror(s.file)) scanner_fatal("input in flex scanner failed");
+    if (s.remaining >= 0) s.remaining -= (long)n;
+    return (int)n;
+}
+
+void open_main(FILE *file, const char *text, const char *name) {
+    include_stack_ptr = 0;
+    source_slot &s = include_stack[0];
+    s = source_slot{};
+    if (text) {
+        s.buffer = yy_scan_string(text);
+    } else {
+        s.file = file;
+        s.terminal = main_kind == main_source::terminal;
+        s.stored = main_kind == main_source::stored;
+        if (main_kind == main_source::bound) {
+            s.remaining = bound_length;
+            if (file) std::fseek(file, bound_offset, SEEK_SET);
+        }
+        s.buffer = yy_create_buffer(nullptr, 16384);
+        yy_switch_to_buffer(s.buffer);
+    }
+    libfile *lib = new_file(name, "main");
+    libfile_stack[0] = lib;
+    libfile_chain_length = 1;
+    currlib = lib;
+    inlib = 0;
+}
+
+void open_string(const char *text) {
+    yy_switch_to_buffer(yy_scan_string(text));
+    scanner_reset_state();
+}
+
+FILE *open_library(const char *name, char *full, int try_bare) {
+    const size_t FULL = 200;
+    while (*name && std::strchr(" \"'`", *name)) name++;
+    size_t len = std::strcspn(name, " \"'`");
+    if (len > FULL - 1) len = FULL - 1;
+    char bare[FULL];
+    std::memcpy(bare, name, len);
+    bare[len] = 0;
+    full[0] = 0;
+    if (std::strchr(bare, '.')) {
+        errorf(ERR, "library name '%s' contains '.'", bare);
+        return nullptr;
+    }
+    if (std::strcmp(bare, "main") == 0) {
+        if (!is_bound) error(ERR, "invalid library name 'main'");
+        return nullptr;
+    }
+    std::string places[2] = {bare, ""};
+    places[1] = library_path;
+    size_t lp = places[1].size();
+    if (lp == 0 || (places[1][lp - 1] != '/' && places[1][lp - 1] != '\\')) places[1] += '/';
+    places[1] += bare;
+    std::string last;
+    for (std::string &base : places) {
+        for (int bare_try = 0; bare_try <= (try_bare ? 1 : 0); bare_try++) {
+            std::string path = base;
+            if (!bare_try && path.find('.') == std::string::npos) path += ".zuv";
+            last = path;
+            if (path.size() > FULL - 1) continue;
+            FILE *f = std::fopen(path.c_str(), "r");
+            if (f) {
+                std::snprintf(full, FULL, "%s", path.c_str());
+                return f;
+            }
+        }
+    }
+    errorf(ERR, "couldn't open library '%s'", last.c_str());
+    return nullptr;
+}
+
+int import_lib(const char *text) {
+    char name[STRING_SIZE];
+    if (!text || !*text) {
+        stackentry *e = pop(stSTRING);
+        std::snprintf(name, sizeof name, "%s", e->pointer ? e->pointer : "");
+    } else {
+        std::snprintf(name, sizeof name, "%s", text);
+    }
+    const char *n = name;
+    while (*n == ' ' || *n == '\t') n++;
+    if (std::strcmp(n, "__END_OF_IMPORT") == 0) end_of_import = 1;
+    if (end_of_import) return 1;
+
+    if (include_stack_ptr >= 0 && include_stack_ptr < MAX_INCLUDE && currlib) currlib->saved_line = yylineno;
+    // A bound program lists its libraries one after the other, not nested.
+    if (is_bound && include_stack_ptr > 0) include_stack_ptr--;
+    include_stack_ptr++;
+    if (include_stack_ptr > MAX_INCLUDE - 1) {
+        errorf(ERR, "Could not import '%s': nested too deep", n);
+        include_stack_ptr--;
+        return 0;
+    }
+    char path[200];
+    source_slot &s = include_stack[include_stack_ptr];
+    s = source_slot{};
+    if (is_bound) {
+        std::snprintf(path, sizeof path, "%s", n);
+        s.buffer = include_stack[include_stack_ptr - 1].buffer;
+        s.file = include_stack[include_stack_ptr - 1].file;
+        s.remaining = -2;  // marks a slot that shares its parent's buffer
+    } else {
+        FILE *f = open_library(n, path, 0);
+        if (!f) {
+            include_stack_ptr--;
+            return 0;
+        }
+        s.file = f;
+        s.buffer = yy_create_buffer(nullptr, 16384);
+        yy_switch_to_buffer(s.buffer);
+    }
+    libfile *lib = new_file(path, nullptr);
+    libfile_stack[include_stack_ptr] = lib;
+    if (lib) libfile_chain_length++;
+    if (libfile_chain_length > MAX_LIBRARIES - 1) {
+        errorf(ERR, "Cannot import more than %d libraries", MAX_LIBRARIES);
+        return 0;
+    }
+    if (!lib) {
+        errorf(ERR, "library '%s' has already been imported", path);
+        return 0;
+    }
+    if (infolevel >= NOTE && !is_bound) errorf(NOTE, "importing from file '%s'", path);
+    return 1;
+}
+
+bool pop_include() {
+    if (include_stack_ptr <= 0) {
+        include_stack_ptr = -1;
+        return false;
+    }
+    source_slot &s = include_stack[include_stack_ptr];
+    bool shared = s.remaining == -2;
+    if (!shared && !is_bound) {
+        yy_delete_buffer(s.buffer);
+        if (s.file) std::fclose(s.file);
+    }
+    s = source_slot{};
+    include_stack_ptr--;
+    if (!shared) yy_switch_to_buffer(include_stack[include_stack_ptr].buffer);
+    return true;
+}
+
+void switchlib() {
+    if (include_stack_ptr < 0) return;
+    libfile *lib = libfile_stack[include_stack_ptr];
+    if (!lib) return;
+    if (infolevel >= DEBUG)
+        errorf(DEBUG, "switching from '%s' to '%s'", currlib ? currlib->short_name : "", lib->short_name);
+    currlib = lib;
+    yylineno = lib->saved_line;
+    inlib = include_stack_ptr > 0 && std::strcmp(lib->short_name, "main") != 0;
+}
+
+// Run-time compilation: the new commands follow the program's final END.
+void compile(command *) {
+    stackentry *e = pop(stSTRING);
+    char *text = my_strdup(e->pointer ? e->pointer : "");
+    open_string(text);
+    my_free(text);
+    int saved_state = program_state;
+    yyparse();
+    program_state = saved_state;
+    add_command(END, nullptr);
+}

@@ -1,0 +1,275 @@
+// The value stack. Slots above `stackhead` are kept for reuse, so a running
+// program reaches a steady state without allocating.
+#include "engine/stack.h"
+
+#include "driver/diagnostics.h"
+#include "driver/state.h"
+#include "engine/command.h"
+#include "engine/symbols.h"
+#include "frontend/codegen.h"
+
+#include <cstdio>
+#include <cstring>
+
+stackentry *stackroot = nullptr;
+stackentry *stackhead = nullptr;
+
+static int labelcount = 0;
+
+void init_stack() {
+    stackroot = new stackentry;
+    stackroot->type = stROOT;
+    stackhead = stackroot;
+    push()->type = stROOT;
+}
+
+stackentry *push() {
+    stackentry *e = stackhead;
+    switch (e->type) {
+    case stSTRING: case stSTRINGARRAYREF: case stNUMBERARRAYREF: case stLABEL:
+        if (e->pointer) {
+            my_free(e->pointer);
+            e->pointer = nullptr;
+        }
+        break;
+    default: break;
+    }
+    if (!e->prev) {
+        stackentry *spare = new stackentry;
+        spare->next = e;
+        e->prev = spare;
+    }
+    stackhead = e->prev;
+    return e;
+}
+
+void stackdesc(int type, char *buffer, int size) {
+    static const char *const names[] = {
+        "a goto", "a string", "a reference to a string array", "a number",
+        "a reference to a numeric array", "a label", "a return address for gosub",
+        "a return address for a subroutine", "nothing", "the root of the stack",
+        "anything", "a string or a number", "reference to a string or an array"};
+    if (type >= 0 && type <= 12)
+        std::snprintf(buffer, size, "%s", names[type]);
+    else if (type == stSWITCH_STRING)
+        std::snprintf(buffer, size, "string for switch");
+    else if (type == stSWITCH_NUMBER)
+        std::snprintf(buffer, size, "number for switch");
+    else
+        std::snprintf(buffer, size, "type %d", type);
+}
+
+stackentry *pop(int expected) {
+    if (stackhead == stackroot) error(FATAL, "Popped too much.");
+    stackhead = stackhead->next;
+    stackentry *e = stackhead;
+    int t = e->type;
+    if (t == expected || expected == stANY ||
+        (expected == stSTRING_OR_NUMBER && (t == stSTRING || t == stNUMBER)) ||
+        (expected == stSTRING_OR_NUMBER_ARRAYREF && (t == stSTRINGARRAYREF || t == stNUMBERARRAYREF)))
+        return e;
+    char want[100], found[100];
+    stackdesc(expected, want, sizeof want);
+    stackdesc(t, found, sizeof found);
+    if (t == stROOT) {
+        // Never hand out the root itself: keep it in place below the stack.
+        stackhead = stackhead->prev;
+    }
+    if (expected == stSTRING || expected == stNUMBER || expected == stSTRING_OR_NUMBER) {
+        errorf(ERR, "expected %s but found %s", want, found);
+        stackentry *placeholder = push();
+        if (expected == stNUMBER) {
+            placeholder->type = stNUMBER;
+            placeholder->value = 0;
+        } else {
+            placeholder->type = stSTRING;
+            placeholder->pointer = my_strdup("");
+        }
+        pop(stANY);
+        return placeholder;
+    }
+    errorf(FATAL, "expected %s but found %s", want, found);
+    return e;
+}
+
+void swap() {
+    stackentry *a = stackhead->next;          // top
+    stackentry *b = a ? a->next : nullptr;    // below it
+    if (!a || !b || a->type == stROOT || b->type == stROOT) {
+        error(ERR, "Nothing to swap on stack !");
+        return;
+    }
+    // Relink so that b is on top and a below it.
+    stackentry *below = b->next;
+    stackentry *above = stackhead;
+    above->next = b;
+    b->prev = above;
+    b->next = a;
+    a->prev = b;
+    a->next = below;
+    if (below) below->prev = a;
+}
+
+void duplicate() {
+    double v = stackhead->next ? stackhead->next->value : 0;
+    stackentry *e = push();
+    e->type = stNUMBER;
+    e->value = v;
+}
+
+int count_args(bool skip_top) {
+    int count = 0;
+    bool numbers = true;
+    stackentry *e = stackhead->next;
+    if (skip_top && e) e = e->next;
+    for (; e; e = e->next) {
+        if (e->type == stFREE) return numbers ? count : -count;
+        if (e->type != stNUMBER) numbers = false;
+        count++;
+    }
+    return -1;
+}
+
+void push_number(double value) {
+    stackentry *e = push();
+    e->type = stNUMBER;
+    e->value = value;
+}
+
+void push_string_copy(const char *text) {
+    char *copy = my_strdup(text ? text : "");
+    stackentry *e = push();
+    e->type = stSTRING;
+    e->pointer = copy;
+}
+
+void push_string_owned(char *text) {
+    stackentry *e = push();
+    e->type = stSTRING;
+    e->pointer = text ? text : my_strdup("");
+}
+
+// Compile-time label routines.
+
+static char *new_label_name() {
+    char name[32];
+    std::snprintf(name, sizeof name, "***%d", labelcount++);
+    return my_strdup(name);
+}
+
+void pushname(const char *text) { push_string_copy(text); }
+
+void pushlabel() {
+    char *name = new_label_name();
+    command *c = add_command(GOTO, nullptr);
+    c->pointer = my_strdup(name);
+    stackentry *e = push();
+    e->type = stLABEL;
+    e->pointer = name;
+}
+
+void poplabel() {
+    stackentry *e = pop(stLABEL);
+    create_label(e->pointer, LABEL);
+}
+
+void pushgoto() {
+    char *name = new_label_name();
+    create_label(name, LABEL);
+    stackentry *e = push();
+    e->type = stGOTO;
+    e->pointer = name;  // not freed on reuse: kept by the LABEL's copy below
+}
+
+void popgoto() {
+    stackentry *e = pop(stGOTO);
+    command *c = add_command(GOTO, nullptr);
+    c->pointer = e->pointer;  // ownership moves to the command
+    e->pointer = nullptr;
+}
+
+void storelabel() {
+    stackentry *e = push();
+    e->type = stLABEL;
+    e->pointer = new_label_name();
+}
+
+void matchgoto() {
+    stackentry *top = stackhead->next;
+    command *c = add_command(GOTO, nullptr);
+    c->pointer = my_strdup(top && top->pointer ? top->pointer : "");
+}
+
+// Handlers.
+
+void pushdbl(command *cmd) {
+    stackentry *e = push();
+    e->type = stNUMBER;
+    e->value = *static_cast<double *>(cmd->pointer);
+}
+
+void pushstr(command *cmd) {
+    push_string_copy(static_cast<const char *>(cmd->pointer));
+}
+
+static symbol *numeric_symbol(command *cmd) {
+    symbol *s = static_cast<symbol *>(cmd->symbol);
+    if (!s) {
+        s = get_sym(cmd->name, syNUMBER, 3);
+        cmd->symbol = s;
+    }
+    return s;
+}
+
+void pushdblsym(command *cmd) {
+    if (!cmd->name) error(WARNING, "invalid pushdblsym");
+    symbol *s = numeric_symbol(cmd);
+    stackentry *e = push();
+    e->type = stNUMBER;
+    e->value = s ? s->value : 0;
+}
+
+void popdblsym(command *cmd) {
+    stackentry *e = pop(stNUMBER);
+    symbol *s = numeric_symbol(cmd);
+    if (s) s->value = e->value;
+}
+
+static symbol *string_symbol(command *cmd) {
+    symbol *s = static_cast<symbol *>(cmd->symbol);
+    if (!s) {
+        s = get_sym(cmd->name, sySTRING, 3);
+        cmd->symbol = s;
+    }
+    return s;
+}
+
+void pushstrsym(command *cmd) {
+    symbol *s = string_symbol(cmd);
+    push_string_copy(s ? static_cast<const char *>(s->pointer) : "");
+}
+
+void popstrsym(command *cmd) {
+    stackentry *e = pop(stSTRING);
+    if (!cmd->name) return;
+    symbol *s = string_symbol(cmd);
+    if (!s) return;
+    char *copy = my_strdup(e->pointer);
+    my_free(s->pointer);
+    s->pointer = copy;
+}
+
+void pushstrptr(command *cmd) {
+    symbol *s = string_symbol(cmd);
+    if (s && !s->pointer) s->pointer = my_strdup("");
+    stackentry *e = push();
+    e->type = stSTRING;
+    e->pointer = s ? static_cast<char *>(s->pointer) : my_strdup("");
+}
+
+void popcommand(command *) { pop(stANY); }
+
+void pushfree(command *) {
+    stackentry *e = push();
+    e->type = stFREE;
+}
