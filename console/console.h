@@ -5,6 +5,8 @@
 void init_streams();
 // Send output to the console again (end of run, diagnostics).
 void console_output();
+// Writes out everything printed so far (before a shell command, a wait).
+void flush_streams();
 // Terminal screen: around a diagnostic printed while it is active.
 void screen_to_normal();
 void screen_to_program();
