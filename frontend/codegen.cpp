@@ -18,7 +18,7 @@ char *current_function = nullptr;
 int exported = 0;
 int tileol = 0;
 int fi_pending = 0;
-int yylineno = 1;
+// yylineno itself is the scanner's; the parser counts lines in it.
 command *firstref = nullptr;
 command *lastdata = nullptr;
 int missing_endsub = 0, missing_next = 0, missing_loop = 0, missing_wend = 0, missing_until = 0,
