@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds and runs every test twice: a normal build, then one with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -e
+cd "$(dirname "$0")/.."
+sh scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+BUILD_DIR=build sh scripts/build.sh
+(cd build && ctest --output-on-failure -j "$jobs")
+BUILD_DIR=build-asan CMAKE_ARGS="-DZUV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug" sh scripts/build.sh
+# Leak checking stays off: compiled programs and their names live until exit.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j "$jobs")
