@@ -14,11 +14,15 @@ lines, then sections:
     --- stderr
     ...
 
-A missing section means that stream must be empty. The program runs in the
+A missing section means that stream must be empty. "--- stderr regex" (or
+"--- stdout regex") makes each line of the section a regular expression
+that must match the whole corresponding output line; use it only for
+output that really varies (times, process ids). The program runs in the
 case's directory and is named by its file name, so messages read
 "in NAME.zuv, line N".
 """
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -26,12 +30,13 @@ import sys
 
 def parse(path):
     headers, sections, cur = [], {}, None
-    with open(path, encoding="utf-8", newline="") as f:
+    with open(path, encoding="utf-8", errors="surrogateescape", newline="") as f:
         for line in f.read().split("\n")[:-1]:
             if line.startswith("--- "):
                 words = line[4:].split()
                 cur = words[0]
-                sections[cur] = {"lines": [], "nonl": "nonl" in words[1:]}
+                sections[cur] = {"lines": [], "nonl": "nonl" in words[1:],
+                                 "regex": "regex" in words[1:]}
             elif cur is None:
                 if line.strip() and not line.startswith("#"):
                     key, _, value = line.partition(":")
@@ -40,6 +45,9 @@ def parse(path):
                 sections[cur]["lines"].append(line)
     texts = {}
     for name, sec in sections.items():
+        if sec["regex"]:
+            texts[name] = ("regex", sec["lines"])
+            continue
         text = "".join(l + "\n" for l in sec["lines"])
         if sec["nonl"] and text.endswith("\n"):
             text = text[:-1]
@@ -94,7 +102,19 @@ def main():
         print(f"FAIL: exit status {got_status}, expected {status & 0xFF}")
         ok = False
     for name, got in (("stdout", p.stdout), ("stderr", p.stderr)):
-        want = texts.get(name, "").encode("utf-8", "surrogateescape")
+        want = texts.get(name, "")
+        if isinstance(want, tuple):
+            lines = got.decode("utf-8", "surrogateescape").split("\n")
+            if lines and lines[-1] == "":
+                lines.pop()
+            pats = want[1]
+            if len(lines) != len(pats) or not all(re.fullmatch(pt, ln) for pt, ln in zip(pats, lines)):
+                ok = False
+                print(f"FAIL: {name} does not match")
+                print(f"--- patterns:\n" + "\n".join(pats) + "\n<<<")
+                print(f"--- actual {name}:\n" + "\n".join(lines) + "\n<<<")
+            continue
+        want = want.encode("utf-8", "surrogateescape")
         if got != want:
             ok = False
             print(f"FAIL: {name} differs")
