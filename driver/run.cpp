@@ -43,6 +43,7 @@ int exitcode = 0;
 double compilation_start = 0, compilation_end = 0, execution_end = 0;
 int debug_count = 0, note_count = 0, warning_count = 0, error_count = 0;
 int curinized = 0;
+int winopened = 0;   // windows opened by WINDOW OPEN and not yet closed
 char *appdirectory = nullptr;
 int bison_trace = 0;
 
