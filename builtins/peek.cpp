@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+// curses defines ERR as -1; here it must be the diagnostic level.
+#undef ERR
 
 static void lower(char *key) {
     for (char *p = key; *p; p++) *p = (char)std::tolower((unsigned char)*p);
