@@ -26,6 +26,7 @@
 #include <ctime>
 #include <locale.h>
 #include <sys/select.h>
+#include <sys/time.h>
 
 static constexpr int MAX_ARGS = 6;
 
@@ -114,7 +115,9 @@ static char *format_time(const char *format) {
 
 static char *time_string() {
     char *clock = format_time("%H-%M-%S");
-    double elapsed = std::floor((double)std::time(nullptr) - compilation_start);
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    double elapsed = std::floor((double)tv.tv_sec + tv.tv_usec / 1e6 - compilation_start);
     if (!(elapsed >= 0)) elapsed = 0;
     if (elapsed > INT_MAX) elapsed = INT_MAX;
     char text[120];
