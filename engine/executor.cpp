@@ -23,10 +23,15 @@ void run_it() {
     if (print_docu) {
         print_documentation();
     } else {
-        while (current != cmdhead && endreason == ENDREASON_NONE) {
+        // The list always ends with the empty record `cmdhead` (type 0).
+        while (endreason == ENDREASON_NONE) {
             command *c = current;
-            if (infolevel >= DEBUG) std_diag("executing", c->type, c->name);
+            if (__builtin_expect(infolevel >= DEBUG, 0)) std_diag("executing", c->type, c->name);
             switch (c->type) {
+            case FIRST_COMMAND:
+                if (c == cmdhead) goto done;
+                report_not_implemented(c);
+                continue;
             case LABEL: case cSUBLINK: case NOP: case BREAK_HERE: case CONTINUE_HERE:
             case CONTINUE_CORRECTION: case BREAK_MARK: case USER_FUNCTION: case END_FUNCTION:
             case DOCU: case DATA:
@@ -130,6 +135,7 @@ void run_it() {
             if (endreason != ENDREASON_NONE) break;
             current = current->next;
         }
+    done:;
     }
     program_state = 4;
     switch (errorlevel) {

@@ -23,7 +23,7 @@ void init_stack() {
     push()->type = stROOT;
 }
 
-stackentry *push() {
+stackentry *push_slow() {
     stackentry *e = stackhead;
     switch (e->type) {
     case stSTRING: case stSTRINGARRAYREF: case stNUMBERARRAYREF: case stLABEL:
@@ -59,7 +59,7 @@ void stackdesc(int type, char *buffer, int size) {
         std::snprintf(buffer, size, "type %d", type);
 }
 
-stackentry *pop(int expected) {
+stackentry *pop_slow(int expected) {
     if (stackhead == stackroot) error(FATAL, "Popped too much.");
     stackhead = stackhead->next;
     stackentry *e = stackhead;

@@ -23,8 +23,31 @@ extern stackentry *stackroot;
 extern stackentry *stackhead;   // spare slot directly above the top entry
 
 void init_stack();
-stackentry *push();
-stackentry *pop(int expected);
+stackentry *push_slow();
+stackentry *pop_slow(int expected);
+
+// Fast paths, inline: a slot that owns no text and has a spare above it is
+// reused directly; anything else goes through the full routine.
+inline stackentry *push() {
+    stackentry *e = stackhead;
+    if (e->prev && (e->pointer == nullptr || e->type == stNUMBER || e->type == stFREE)) {
+        stackhead = e->prev;
+        return e;
+    }
+    return push_slow();
+}
+
+inline stackentry *pop(int expected) {
+    stackentry *e = stackhead->next;
+    // The root has no entry below it, so `e` is null there.
+    if (e && (e->type == expected ||
+              (expected == stSTRING_OR_NUMBER && (e->type == stNUMBER || e->type == stSTRING)) ||
+              (expected == stANY && e->type != stROOT))) {
+        stackhead = e;
+        return e;
+    }
+    return pop_slow(expected);
+}
 void swap();
 void duplicate();
 void stackdesc(int type, char *buffer, int size);
