@@ -79,12 +79,14 @@ void jump(command *cmd)
     }
     cmd->jump = target;
     cmd->type = (type == GOSUB || type == QGOSUB) ? QGOSUB : QGOTO;
+    if (type == GOTO) {
+        // Checked once, on the first jump; reported at the goto's line.
+        int from = cmd->switch_number, to = target->switch_number;
+        if (to && !from) error(ERR, "cannot jump into switch-statement");
+        else if (from && !to) error(ERR, "cannot jump out of switch-statement");
+        else if (from && to && from != to) error(ERR, "cannot jump between switch statements");
+    }
     current = target;
-    if (type != GOTO) return;
-    int from = cmd->switch_number, to = target->switch_number;
-    if (to && !from) error(ERR, "cannot jump into switch-statement");
-    else if (from && !to) error(ERR, "cannot jump out of switch-statement");
-    else if (from && to && from != to) error(ERR, "cannot jump between switch statements");
 }
 
 void myreturn(command *cmd)
