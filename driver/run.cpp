@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/time.h>
 
 extern int yydebug;
 int yyparse();
@@ -55,11 +54,8 @@ void create_docu_array();
 int mybind_file(const char *output);
 int terminal_key_child = 0;  // set in a child process of the terminal key reader
 
-static double now() {
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    return tv.tv_sec + tv.tv_usec / 1e6;
-}
+// The run's time stamps are whole seconds.
+static double now() { return (double)std::time(nullptr); }
 
 int mmain(int argc, char **argv, ZuvInterface *application) {
     zuv = application;
