@@ -11,70 +11,105 @@
 #include <cfloat>
 #include <cstring>
 
-void dblbin(command *cmd) {
-    double r = pop(stNUMBER)->value;
-    double l = pop(stNUMBER)->value;
-    stackentry *result = push();
-    result->type = stNUMBER;
-    double v = 0;
-    switch (cmd->type) {
-    case DBLADD: v = l + r; break;
-    case DBLMIN: v = l - r; break;
-    case DBLMUL: v = l * r; break;
+// The two operands when both are numbers, else null. The result then goes
+// into the left operand's slot, exactly where pop, pop, push would put it.
+static inline stackentry *left_of_two_numbers() {
+    stackentry *r = stackhead->next;
+    if (!r || r->type != stNUMBER) return nullptr;
+    stackentry *l = r->next;
+    return l && l->type == stNUMBER ? l : nullptr;
+}
+
+static double arithmetic(int type, double l, double r) {
+    switch (type) {
+    case DBLADD: return l + r;
+    case DBLMIN: return l - r;
+    case DBLMUL: return l * r;
     case DBLDIV:
         // Also catches -0 and subnormal divisors; the result is always +max.
         if (std::fabs(r) < DBL_MIN) {
             errorf(NOTE, "Division by zero, set to %g", DBL_MAX);
-            v = DBL_MAX;
-        } else {
-            v = l / r;
+            return DBL_MAX;
         }
-        break;
+        return l / r;
     case DBLPOW:
         if ((l == 0 && r <= 0) || (l < 0 && r != (double)to_int32(r))) {
             error(ERR, "result is not a real number");
-            v = 0;
-        } else {
-            v = std::pow(l, r);
+            return 0;
         }
-        break;
-    default: break;
+        return std::pow(l, r);
+    default: return 0;
     }
-    result->value = v;
+}
+
+void dblbin(command *cmd) {
+    if (stackentry *l = left_of_two_numbers()) {
+        l->value = arithmetic(cmd->type, l->value, l->prev->value);
+        stackhead = l->prev;
+        return;
+    }
+    double r = pop(stNUMBER)->value;
+    double l = pop(stNUMBER)->value;
+    push_number(arithmetic(cmd->type, l, r));
 }
 
 void negate(command *) {
+    stackentry *top = stackhead->next;
+    if (top && top->type == stNUMBER) {
+        top->value = -top->value;
+        return;
+    }
     double v = pop(stNUMBER)->value;
     push_number(-v);
 }
 
+static int logic(int type, int l, int r) {
+    return type == AND ? (l != 0 && r != 0) : (l != 0 || r != 0);
+}
+
 void boole(command *cmd) {
-    int r = to_int32(pop(stNUMBER)->value);
-    int v = 0;
     if (cmd->type == NOT) {
-        v = (r == 0);
-    } else {
-        int l = to_int32(pop(stNUMBER)->value);
-        v = cmd->type == AND ? (l != 0 && r != 0) : (l != 0 || r != 0);
+        stackentry *top = stackhead->next;
+        if (top && top->type == stNUMBER) {
+            top->value = to_int32(top->value) == 0;
+            return;
+        }
+        int v = to_int32(pop(stNUMBER)->value);
+        push_number(v == 0);
+        return;
     }
-    push_number(v);
+    if (stackentry *l = left_of_two_numbers()) {
+        l->value = logic(cmd->type, to_int32(l->value), to_int32(l->prev->value));
+        stackhead = l->prev;
+        return;
+    }
+    int r = to_int32(pop(stNUMBER)->value);
+    int l = to_int32(pop(stNUMBER)->value);
+    push_number(logic(cmd->type, l, r));
 }
 
 // Exact IEEE comparisons: with a NaN operand everything but NE is false.
+static bool compare(int type, double l, double r) {
+    switch (type) {
+    case LT: return l < r;
+    case GT: return l > r;
+    case LE: return l <= r;
+    case GE: return l >= r;
+    case EQ: return l == r;
+    case NE: return l != r;
+    default: return false;
+    }
+}
+
 void dblrelop(command *cmd) {
+    if (stackentry *l = left_of_two_numbers()) {
+        l->value = compare(cmd->type, l->value, l->prev->value) ? 1 : 0;
+        stackhead = l->prev;
+        return;
+    }
     double r = pop(stNUMBER)->value;
     double l = pop(stNUMBER)->value;
-    bool v = false;
-    switch (cmd->type) {
-    case LT: v = l < r; break;
-    case GT: v = l > r; break;
-    case LE: v = l <= r; break;
-    case GE: v = l >= r; break;
-    case EQ: v = l == r; break;
-    case NE: v = l != r; break;
-    default: break;
-    }
-    push_number(v ? 1 : 0);
+    push_number(compare(cmd->type, l, r) ? 1 : 0);
 }
 
 void strrelop(command *cmd) {
