@@ -178,7 +178,21 @@ void screen_write(const char *text) {
         std::fflush(stdout);
         return;
     }
-    waddnstr(stdscr, text, -1);
+    size_t len = std::strlen(text);
+    if (len == 0) return;
+    waddnstr(stdscr, text, (int)(len - 1));
+    // A last character in the bottom right corner stays there instead of
+    // scrolling the whole screen up (the next output moves on).
+    int y, x;
+    getyx(stdscr, y, x);
+    unsigned char c = (unsigned char)text[len - 1];
+    if (y == LINES - 1 && x == COLS - 1 && c >= 32) {
+        scrollok(stdscr, FALSE);
+        waddch(stdscr, c);
+        scrollok(stdscr, TRUE);
+    } else {
+        waddch(stdscr, c);
+    }
     wrefresh(stdscr);
 }
 
@@ -200,6 +214,8 @@ void screen_newline() {
     wrefresh(stdscr);
 }
 
+// Line input on the screen with its own echo, so that the cursor ends up
+// exactly at the start of the next line whatever curses' getstr would do.
 void screen_readline(char *buf, int size) {
     buf[0] = 0;
     if (size < 3) return;
@@ -207,22 +223,45 @@ void screen_readline(char *buf, int size) {
         if (!std::fgets(buf, size, stdin)) buf[0] = 0;
         return;
     }
-    // Curses would scroll by itself on the last line; the newline below
-    // moves on exactly once.
-    scrollok(stdscr, FALSE);
-    echo();
+    noecho();
     curs_set(1);
     leaveok(stdscr, FALSE);
-    if (wgetnstr(stdscr, buf, size - 2) == CURSES_FAIL) buf[0] = 0;
+    wrefresh(stdscr);
+    int n = 0;
+    bool ended = false;   // the input itself ended (no line to give)
+    for (;;) {
+        int c = wgetch(stdscr);
+        if (c == CURSES_FAIL) {
+            ended = n == 0;
+            break;
+        }
+        if (c == '\n' || c == '\r' || c == KEY_ENTER) break;
+        if (c == KEY_BACKSPACE || c == 127 || c == 8) {
+            if (n == 0) continue;
+            n--;
+            int y, x;
+            getyx(stdscr, y, x);
+            if (x > 0) x--;
+            else if (y > 0) y--, x = COLS - 1;
+            mvwaddch(stdscr, y, x, ' ');
+            wmove(stdscr, y, x);
+            wrefresh(stdscr);
+            continue;
+        }
+        if ((c >= 32 || c == '\t') && c < 256 && c != 127 && n < size - 2) {
+            buf[n++] = (char)c;
+            waddch(stdscr, (chtype)c);
+            wrefresh(stdscr);
+        }
+    }
+    if (!ended) {
+        buf[n++] = '\n';
+    }
+    buf[n] = 0;
+    echo();
     leaveok(stdscr, TRUE);
     curs_set(0);
-    scrollok(stdscr, TRUE);
-    size_t len = std::strlen(buf);
-    if (len + 1 < (size_t)size) {
-        buf[len] = '\n';
-        buf[len + 1] = 0;
-    }
-    screen_newline();
+    if (!ended) screen_newline();
 }
 
 void clearscreen(command *cmd) {
