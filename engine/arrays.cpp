@@ -186,7 +186,8 @@ void dim(command *cmd)
         double asked = 1;
         for (int k = 0; k < n; k++) asked *= (double)counts[k];
         if (elements > asked) asked = elements;
-        errorf(ERR, "array '%s()' is too large (%.0f elements)", strip(name), asked);
+        errorf(ERR, asked < 1e18 ? "array '%s()' is too large (%.0f elements)" : "array '%s()' is too large (%g elements)",
+               strip(name), asked);
         return;
     }
 
