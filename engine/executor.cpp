@@ -18,6 +18,11 @@ void report_not_implemented(command *cmd) {
            type_name(next));
 }
 
+#ifdef ZUV_FUZZ
+// The fuzz targets give each run a budget of commands; -1 is none.
+long fuzz_steps_left = -1;
+#endif
+
 void run_it() {
     current = cmdroot;
     if (print_docu) {
@@ -26,6 +31,12 @@ void run_it() {
         // The list always ends with the empty record `cmdhead` (type 0).
         while (endreason == ENDREASON_NONE) {
             command *c = current;
+#ifdef ZUV_FUZZ
+            if (fuzz_steps_left >= 0 && --fuzz_steps_left < 0) {
+                endreason = ENDREASON_END;
+                continue;
+            }
+#endif
             if (__builtin_expect(infolevel >= DEBUG, 0)) std_diag("executing", c->type, c->name);
             switch (c->type) {
             case FIRST_COMMAND:
