@@ -99,9 +99,13 @@ static double monotonic_now() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
+// Why writing a stream failed, kept for the report at its close.
+static int write_errno[MAX_STREAM + 1];
+
 void flush_files() {
     for (int i = 1; i <= MAX_STREAM; i++)
-        if (streams[i] && stream_modes[i] == smWRITE) std::fflush(streams[i]);
+        if (streams[i] && stream_modes[i] == smWRITE && std::fflush(streams[i]) == EOF && !write_errno[i])
+            write_errno[i] = errno;
     output_pending = false;
     last_flush = monotonic_now();
 }
@@ -241,10 +245,16 @@ void myclose(command *cmd) {
     streams[n] = nullptr;
     stream_modes[n] = smCLOSED;
     if (currstr == n || currstr == -n) switch_stream(currstr);
-    bool failed = writing && std::ferror(f);
-    if (std::fclose(f) != 0 && writing) failed = true;
+    int why = write_errno[n];
+    write_errno[n] = 0;
+    bool failed = writing && (why || std::ferror(f));
+    errno = 0;
+    if (std::fclose(f) != 0 && writing) {
+        failed = true;
+        if (!why) why = errno;
+    }
     // Lost output must not pass unnoticed (a full disc, a vanished device).
-    if (failed) errorf(ERR, "could not write stream %d: %s", n, std::strerror(errno));
+    if (failed) errorf(ERR, "could not write stream %d: %s", n, std::strerror(why ? why : EIO));
 }
 
 void myseek(command *cmd) {
