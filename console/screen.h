@@ -13,6 +13,6 @@ constexpr long long MAX_SCREEN_CELLS = 10000000;
 
 bool screen_in_shell_mode();
 
-// Names of the special keys that inkey$ returns.
+// Key names that inkey$ returns for keys other than characters.
 constexpr int ZKEY_COUNT = 41;
 extern const char *zkey[ZKEY_COUNT + 1];
