@@ -43,10 +43,20 @@ void onestring(command *cmd) {
 
 // Whole numbers print as integers, everything else with %g.
 static void format_number(char *buf, size_t size, double x) {
-    if (x == (double)(long)x && x > -2147483648.0 && x < 2147483647.0)
-        std::snprintf(buf, size, "%ld", (long)x);
-    else
+    if (x > -2147483648.0 && x < 2147483647.0 && x == (double)(long)x) {
+        // The same text as "%ld", without the cost of printf in a hot loop.
+        long v = (long)x;
+        char digits[16];
+        int n = 0;
+        unsigned long u = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
+        do digits[n++] = (char)('0' + u % 10); while ((u /= 10) != 0);
+        size_t len = 0;
+        if (v < 0 && len + 1 < size) buf[len++] = '-';
+        while (n > 0 && len + 1 < size) buf[len++] = digits[--n];
+        buf[len] = 0;
+    } else {
         std::snprintf(buf, size, "%g", x);
+    }
 }
 
 static void print_using(const char *format, const char *sep, double x) {
