@@ -10,6 +10,7 @@
 #include "engine/stack.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
+#include "gui/core/gui_types.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,27 @@
 // Bridge functions between the interpreter and the application object.
-// Those below serve the program driver; the GUI statements' bridge
-// functions are declared with their wrappers.
+// Every GUI statement and function reaches the toolkit through one zi_
+// function of the catalog; the first ones serve the program driver.
 #pragma once
 
+#include "gui/core/catalog.h"
+
 struct ZuvInterface;
+struct gui_call;
 
 void zi_exit(int code, ZuvInterface *app) __attribute__((noreturn));
 void zi_beep();
 const char *zi_GetApplicationDirectory(ZuvInterface *app);
 void zi_SetMainFileName(const char *name, ZuvInterface *app);
 void zi_SetCurrentLineNumber(int line, const char *library, ZuvInterface *app);
+
+// One per catalog row: carries the popped arguments in `c` to the toolkit
+// (or answers itself for the forms this build does not have) and leaves
+// the result in `c`. GUI errors never return.
+#define ZUV_DECLARE_BRIDGE(type, wrapper, bridge, args, how, form) \
+    void bridge(gui_call &c, ZuvInterface *app);
+#define ZUV_DECLARE_FN_BRIDGE(code, wrapper, bridge, args, result, how, form) \
+    void bridge(gui_call &c, ZuvInterface *app);
+ZUV_GUI_STATEMENTS(ZUV_DECLARE_BRIDGE)
+ZUV_GUI_FUNCTIONS(ZUV_DECLARE_FN_BRIDGE)
+#undef ZUV_DECLARE_BRIDGE
+#undef ZUV_DECLARE_FN_BRIDGE

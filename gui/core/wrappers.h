@@ -9,7 +9,7 @@ struct ZuvInterface;
 using gui_wrapper = void (*)(command *cmd, ZuvInterface *app);
 
 // Indexed by command type; null where a type has no wrapper.
-extern const gui_wrapper gui_wrappers[271];
+extern gui_wrapper gui_wrappers[271];
 
 // A GUI function code: takes the popped arguments in source order, pushes
 // its result. Returns false when the code is not a GUI function.

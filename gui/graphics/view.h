@@ -1,0 +1,113 @@
+// ZuvView: a container view that keeps its drawings as a list of records
+// and replays them whenever it is painted; it also records the mouse and
+// key state that MOUSE MESSAGE$, ISMOUSEIN and KEYBOARD MESSAGE$ report.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+// A font as the drawing statements know it: Qt's font plus the angles.
+struct ZuvFont {
+    QFont font;
+    double rotation = 0;      // degrees, counter-clockwise
+    double shear = 90;        // degrees; 90 is upright
+};
+
+struct DrawRecord {
+    int kind = 0;             // 0 text ... 12 font, see ZuvView::replay
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+    int red = 0, green = 0, blue = 0, alpha = 255;
+    unsigned char pattern[8] = {};
+    int aux = -1;             // index into the view's texts, fonts or images
+};
+
+class ZuvView : public QWidget {
+public:
+    ZuvView(const QRect &frame, const char *name, QWidget *parent);
+    ~ZuvView() override;
+
+    // Drawing list. The texts, fonts and images of records live beside it.
+    std::vector<DrawRecord> records;
+    std::vector<QString> texts;
+    std::vector<ZuvFont> fonts;
+    std::vector<QImage> images;
+    void add(const DrawRecord &r) { records.push_back(r); }
+    void add_text(double x, double y, const QString &text);
+    void add_font(const ZuvFont &f);
+    void add_colour(int kind, const QColor &c);
+    // DRAW FLUSH: forget every record, keep the current colours and font.
+    void flush();
+    // Repaints r soon; many calls in a row coalesce into one repaint.
+    void invalidate(const QRect &r);
+
+    // Current state, as the last replayed or set records leave it.
+    QColor view_color, high, low;
+    ZuvFont current_font;
+    bool printing = false;
+
+    // Mouse and keyboard state.
+    int outside = 1;
+    int mouse_x = 0, mouse_y = 0;
+    int primary = 0, tertiary = 0, secondary = 0;
+    bool drop_zone = false;
+    std::string key;
+
+    // Replays the list on a painter (also used to print and to grab).
+    void replay(QPainter &p);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    bool focusNextPrevChild(bool) override { return false; } // tab is a key like any other
+
+private:
+    int dirty = 0;            // updates asked for since the last paint; -1 whole view
+    void store_mouse(const QPointF &pos, Qt::MouseButtons buttons);
+};
+
+// The frame around a BOXVIEW: named "bbox", with a label in its top edge.
+class ZuvBox : public QFrame {
+public:
+    ZuvBox(const QRect &frame, QWidget *parent);
+    QString label;
+    int border = 2;           // 0 none, 1 plain, 2 fancy
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+};
+
+// Paints a text with the rotation and shear of a drawing font.
+void draw_text(QPainter &p, const QPointF &at, const QString &text, const ZuvFont &f);
+// The brush of a pattern in the given colours (solid patterns short-cut).
+QBrush pattern_brush(const unsigned char pattern[8], const QColor &high, const QColor &low);
+
+struct gui_call;
+// Drawing into bitmaps and canvases (set by their module): draws the record
+// at once on the bitmap or canvas named target, with the current settings,
+// and returns true; false when there is none of that name. Records of kind
+// 6, 7 and 12 set its colours and font; `text` is set for kind 0.
+extern bool (*gui_direct_draw)(gui_call &c, const char *target, const DrawRecord &r, const QString *text,
+                               const ZuvFont *font);
+// Text measuring on a canvas for DRAW GET: returns false when there is none.
+extern bool (*gui_canvas_font)(const char *target, ZuvFont &font);
+// Stored mouse state of a canvas for MOUSE MESSAGE$: false when there is none.
+extern bool (*gui_canvas_mouse)(gui_call &c, const char *target, std::string &out);
