@@ -324,6 +324,7 @@ void mywait(command *) {
     if (!(x > 0)) x = 0;
     if (x > 1e9) x = 1e9;   // about 30 years; keeps the seconds in range
     std::fflush(stdout);
+    flush_streams();  // other readers see what was written before the pause
     struct timeval tv;
     tv.tv_sec = (time_t)x;
     tv.tv_usec = (suseconds_t)((x - (double)tv.tv_sec) * 1e6);
