@@ -359,6 +359,7 @@ static void set_colour(gui_call &c, const char *option, QColor colour, const cha
     if (v) {
         if (ifind(option, "BGColor")) {
             v->view_color = colour;
+            v->drop_cache();
             v->update();
         } else if (ifind(option, "HighColor")) {
             v->add_colour(6, colour);

@@ -74,6 +74,7 @@ void ZuvView::flush() {
     add_colour(6, h);
     add_font(current_font);
     dirty = 0;
+    cache_valid = false;
     update();
 }
 
@@ -120,10 +121,21 @@ void draw_text(QPainter &p, const QPointF &at, const QString &text, const ZuvFon
     p.restore();
 }
 
+ZuvView::replay_state ZuvView::initial_state() const {
+    replay_state st;
+    st.low = panel_color();
+    st.font.font = plain_font();
+    return st;
+}
+
 void ZuvView::replay(QPainter &p) {
-    QColor h(0, 0, 0), l = panel_color();
-    ZuvFont font;
-    font.font = plain_font();
+    replay_state st = initial_state();
+    replay(p, 0, records.size(), st);
+}
+
+void ZuvView::replay(QPainter &p, size_t from, size_t to, replay_state &st) {
+    QColor &h = st.high, &l = st.low;
+    ZuvFont &font = st.font;
     p.setFont(font.font);
     // The brush of the last pattern and colours, kept while they repeat.
     const unsigned char *last_pattern = nullptr;
@@ -138,11 +150,13 @@ void ZuvView::replay(QPainter &p) {
         }
         return brush;
     };
-    bool smooth = false;
+    bool &smooth = st.smooth;
+    p.setRenderHint(QPainter::Antialiasing, smooth);
     auto antialias = [&](bool on) {
         if (on != smooth) p.setRenderHint(QPainter::Antialiasing, smooth = on);
     };
-    for (const DrawRecord &r : records) {
+    for (size_t i = from; i < to && i < records.size(); i++) {
+        const DrawRecord &r = records[i];
         switch (r.kind) {
         case 0:
             antialias(false);
@@ -216,14 +230,31 @@ void ZuvView::replay(QPainter &p) {
     }
 }
 
-void ZuvView::paintEvent(QPaintEvent *e) {
+void ZuvView::paintEvent(QPaintEvent *) {
     dirty = 0;
+    qreal dpr = devicePixelRatioF();
+    QSize want = size() * dpr;
+    if (!cache_valid || cache.size() != want) {
+        cache = QImage(want, QImage::Format_ARGB32_Premultiplied);
+        cache.setDevicePixelRatio(dpr);
+        cache.fill(view_color);
+        cache_state = initial_state();
+        cached = 0;
+        cache_valid = true;
+    }
+    if (cached < records.size()) {
+        QPainter cp(&cache);
+        replay(cp, cached, records.size(), cache_state);
+        cached = records.size();
+    }
     QPainter p(this);
-    p.fillRect(e->rect(), view_color);
-    replay(p);
+    p.drawImage(QPoint(0, 0), cache);
 }
 
-void ZuvView::resizeEvent(QResizeEvent *) { follow_children(this); }
+void ZuvView::resizeEvent(QResizeEvent *) {
+    cache_valid = false;
+    follow_children(this);
+}
 
 void ZuvView::store_mouse(const QPointF &pos, Qt::MouseButtons buttons) {
     mouse_x = int(pos.x());

@@ -60,8 +60,20 @@ public:
     bool drop_zone = false;
     std::string key;
 
-    // Replays the list on a painter (also used to print and to grab).
+    // Painter state between records: what the colour and font records set.
+    struct replay_state {
+        QColor high{0, 0, 0}, low;
+        ZuvFont font;
+        bool smooth = false;
+    };
+    replay_state initial_state() const;
+    // Replays records [from, to) on a painter, carrying the state along.
+    void replay(QPainter &p, size_t from, size_t to, replay_state &st);
+    // Replays the whole list (also used to print and to grab).
     void replay(QPainter &p);
+    // The replayed picture is kept: a paint replays only the records added
+    // since the last one, unless the view was resized or flushed.
+    void drop_cache() { cache_valid = false; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -79,6 +91,10 @@ protected:
     bool focusNextPrevChild(bool) override { return false; } // tab is a key like any other
 
 private:
+    QImage cache;
+    size_t cached = 0;
+    replay_state cache_state;
+    bool cache_valid = false;
     int dirty = 0;            // updates asked for since the last paint; -1 whole view
     void store_mouse(const QPointF &pos, Qt::MouseButtons buttons);
 };
