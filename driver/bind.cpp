@@ -50,14 +50,28 @@ static bool copy_file(FILE *from, FILE *to, long *counted) {
     return !std::ferror(from);
 }
 
+// The same file under another spelling (./zuv, a link) counts as the same:
+// opening the output would truncate the file that is still to be read.
+static bool same_file(const char *a, const char *b) {
+    if (std::strcmp(a, b) == 0) return true;
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int mybind_file(const char *output) {
     if (interactive) {
         error(ERR, "cannot bind a program when called interactive");
         return 0;
     }
-    if (std::strcmp(output, interpreter_path) == 0 || std::strcmp(output, main_file_name) == 0) {
-        errorf(ERR, "will not overwrite '%s' with '%s'",
-               output, std::strcmp(output, interpreter_path) == 0 ? interpreter_path : main_file_name);
+    const char *victim = nullptr;
+    if (same_file(output, interpreter_path))
+        victim = interpreter_path;
+    else if (same_file(output, main_file_name))
+        victim = main_file_name;
+    for (libfile *l = libfile_first ? libfile_first->next : nullptr; !victim && l; l = l->next)
+        if (same_file(output, l->path)) victim = l->path;
+    if (victim) {
+        errorf(ERR, "will not overwrite '%s' with '%s'", output, victim);
         return 0;
     }
     FILE *self = std::fopen(interpreter_path, "rb");

@@ -154,7 +154,11 @@ FILE *open_library(const char *name, char *full, int try_bare) {
     for (std::string &base : places) {
         for (int bare_try = 0; bare_try <= (try_bare ? 1 : 0); bare_try++) {
             std::string path = base;
-            if (!bare_try && path.find('.') == std::string::npos) path += ".zuv";
+            // Only a dot in the file's own name counts as an extension, so a
+            // library directory such as ./lib or ~/.zuv still works.
+            size_t slash = path.find_last_of("/\\");
+            size_t base = slash == std::string::npos ? 0 : slash + 1;
+            if (!bare_try && path.find('.', base) == std::string::npos) path += ".zuv";
             last = path;
             if (path.size() > FULL - 1) continue;
             FILE *f = std::fopen(path.c_str(), "r");
