@@ -1,0 +1,3 @@
+# GUI tests that need more than one program at a time.
+add_test(NAME gui/message_send
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/message_send.py $<TARGET_FILE:zuv>)
