@@ -5,7 +5,7 @@
 //   close W | activate W | deactivate | appquit | resize W w h | focus V
 //   key V SPEC | keydown V SPEC | keyup V SPEC     (SPEC: [ctrl+][alt+][meta+][shift+]KEY)
 //   move V x y [left|middle|right] | press V x y BUTTON | release V x y BUTTON | leave V
-//   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT
+//   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT | repeat N ACTION
 #include "gui/core/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
@@ -115,11 +115,16 @@ void mouse(QWidget *w, QEvent::Type type, const QStringList &a, Qt::MouseButton 
 
 Qt::MouseButtons held_buttons;
 
+void act(const QString &line);
+
 void act(const QString &line) {
     QStringList a = line.split(' ', Qt::SkipEmptyParts);
     const QString cmd = a.value(0);
     QWidget *w = a.size() > 1 ? widget(a[1]) : nullptr;
-    if (cmd == "close" && window(a.value(1))) window(a[1])->close();
+    if (cmd == "repeat") {
+        QString rest = line.section(' ', 2, -1, QString::SectionSkipEmpty);
+        for (int i = 0, n = a.value(1).toInt(); i < n; i++) act(rest);
+    } else if (cmd == "close" && window(a.value(1))) window(a[1])->close();
     else if (cmd == "activate" && window(a.value(1))) {
         window(a[1])->raise();
         window(a[1])->activateWindow();
