@@ -182,8 +182,15 @@ int import_lib(const char *text) {
     }
     const char *n = name;
     while (*n == ' ' || *n == '\t') n++;
-    if (std::strcmp(n, "__END_OF_IMPORT") == 0) end_of_import = 1;
-    if (end_of_import) return 1;
+    bool first_end = !end_of_import && std::strcmp(n, "__END_OF_IMPORT") == 0;
+    if (first_end) end_of_import = 1;
+    if (end_of_import) {
+        // The parser's switchlib follows and restores the saved line: keep the
+        // count going. In a bound program the main text starts on the next line.
+        if (include_stack_ptr >= 0 && include_stack_ptr < MAX_INCLUDE && libfile_stack[include_stack_ptr])
+            libfile_stack[include_stack_ptr]->saved_line = is_bound && first_end ? 0 : yylineno;
+        return 1;
+    }
 
     if (include_stack_ptr >= 0 && include_stack_ptr < MAX_INCLUDE && currlib) currlib->saved_line = yylineno;
     // A bound program lists its libraries one after the other, not nested.
@@ -215,6 +222,9 @@ int import_lib(const char *text) {
     libfile *lib = new_file(path, nullptr);
     libfile_stack[include_stack_ptr] = lib;
     if (lib) libfile_chain_length++;
+    // In a bound program the library's text follows in the same buffer, after
+    // the newline that ends this import line: that newline makes it line 1.
+    if (lib && is_bound) lib->saved_line = 0;
     if (libfile_chain_length > MAX_LIBRARIES - 1) {
         errorf(ERR, "Cannot import more than %d libraries", MAX_LIBRARIES);
         return 0;

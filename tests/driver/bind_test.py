@@ -88,6 +88,32 @@ def main():
         status, out, err = run(["./hello"], elsewhere)
         check((status, out, err) == (0, "42 hi there\nbound: 1\ndocs: 1\n", ""), f"bound run without words {out!r}")
 
+        # Lines of a bound program count from its own first line, in the
+        # main text as in its libraries.
+        with open(os.path.join(work, "liberr.zuv"), "w") as f:
+            f.write('export sub fail()\n  print "in fail"\n  error "from the library"\nend sub\n')
+        with open(os.path.join(work, "lines.zuv"), "w") as f:
+            f.write('import liberr\nprint "line 2"\n\nfail()\n')
+        with open(os.path.join(work, "lines2.zuv"), "w") as f:
+            f.write('error "line one"\n')
+        run([zuv, "-bind", "lines", "lines.zuv"], work)
+        run([zuv, "-bind", "lines2", "lines2.zuv"], work)
+        got = run(["./lines"], work)
+        check(got == (1, "line 2\nin fail\n", "---Error in main, line 4: from the library\n"
+                      "---Dump: sub fail() called in main,4\n---Error: Program stopped due to an error\n"),
+              f"bound line numbers: {got!r}")
+        with open(os.path.join(work, "libtop.zuv"), "w") as f:
+            f.write('print "top"\n\nerror "libtop line three"\n')
+        with open(os.path.join(work, "lines3.zuv"), "w") as f:
+            f.write('import libtop\nprint "never"\n')
+        run([zuv, "-bind", "lines3", "lines3.zuv"], work)
+        got = run(["./lines3"], work)
+        check(got == (1, "top\n", "---Error in libtop, line 3: libtop line three\n"
+                      "---Error: Program stopped due to an error\n"), f"bound library line numbers: {got!r}")
+        got = run(["./lines2"], work)
+        check(got == (1, "", "---Error in main, line 1: line one\n---Error: Program stopped due to an error\n"),
+              f"bound first line: {got!r}")
+
         # The bind statement writes the same layout from a running program.
         with open(os.path.join(work, "stmt.zuv"), "w") as f:
             f.write('bind "fromstmt"\nprint "after bind"\n')
