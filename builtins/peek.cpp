@@ -5,6 +5,7 @@
 #include "driver/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
+#include "gui/core/bridge.h"
 
 #include <cctype>
 #include <cstdio>
@@ -29,6 +30,20 @@ double peek(char *key) {
     if (is(key, "error")) return errorcode;
     if (is(key, "read_controls")) return read_controls;
     if (is(key, "isbound")) return is_bound;
+    // Desktop, task bar and toolkit metrics come from the toolkit.
+    static const struct {
+        const char *key;
+        double (*value)(ZuvInterface *);
+    } gui_keys[] = {
+        {"deskbarposition", zi_DeskbarPosition}, {"deskbarexpanded", zi_DeskbarExpanded},
+        {"deskbarwidth", zi_DeskbarWidth},       {"deskbarheight", zi_DeskbarHeight},
+        {"deskbar-x", zi_DeskbarX},              {"deskbar-y", zi_DeskbarY},
+        {"desktopwidth", zi_DesktopWidth},       {"desktopheight", zi_DesktopHeight},
+        {"scrollbarwidth", zi_ScrollbarWidth},   {"menuheight", zi_MenuHeight},
+        {"tabheight", zi_TabHeight},
+    };
+    for (const auto &k : gui_keys)
+        if (is(key, k.key)) return k.value(zuv);
     error(ERR, key[0] == '#' ? "don't use quotes when peeking into a file" : "invalid peek");
     return 0;
 }

@@ -25,3 +25,16 @@ ZUV_GUI_STATEMENTS(ZUV_DECLARE_BRIDGE)
 ZUV_GUI_FUNCTIONS(ZUV_DECLARE_FN_BRIDGE)
 #undef ZUV_DECLARE_BRIDGE
 #undef ZUV_DECLARE_FN_BRIDGE
+
+// Values read by peek (gui/core/queries.cpp).
+double zi_DeskbarPosition(ZuvInterface *app);
+double zi_DeskbarExpanded(ZuvInterface *app);
+double zi_DeskbarWidth(ZuvInterface *app);
+double zi_DeskbarHeight(ZuvInterface *app);
+double zi_DeskbarX(ZuvInterface *app);
+double zi_DeskbarY(ZuvInterface *app);
+double zi_DesktopWidth(ZuvInterface *app);
+double zi_DesktopHeight(ZuvInterface *app);
+double zi_TabHeight(ZuvInterface *app);
+double zi_ScrollbarWidth(ZuvInterface *app);
+double zi_MenuHeight(ZuvInterface *app);

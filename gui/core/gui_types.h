@@ -32,4 +32,11 @@ static_assert(DRAWDOT == 237 && DRAWCLEAR == 245 && CANVAS == 258 && LAUNCH == 2
 // GUI functions travel the same road as statements; their operation number
 // is this base plus the function code.
 constexpr int GUI_FUNCTION_BASE = 300;
-constexpr int GUI_OPERATIONS = GUI_FUNCTION_BASE + 124;
+
+// Values that peek reads from the toolkit: desktop, task bar, metrics.
+enum gui_query : int {
+    qDESKBARPOSITION, qDESKBAREXPANDED, qDESKBARWIDTH, qDESKBARHEIGHT, qDESKBARX, qDESKBARY,
+    qDESKTOPWIDTH, qDESKTOPHEIGHT, qTABHEIGHT, qMENUHEIGHT, GUI_QUERIES
+};
+constexpr int GUI_QUERY_BASE = GUI_FUNCTION_BASE + 124;
+constexpr int GUI_OPERATIONS = GUI_QUERY_BASE + GUI_QUERIES;

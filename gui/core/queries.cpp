@@ -1,0 +1,35 @@
+// Desktop, task-bar and metric values for peek. Only these ask the toolkit;
+// with no display to ask they are 0.
+#include "gui/core/application.h"
+#include "gui/core/bridge.h"
+#include "gui/core/gui_call.h"
+#include "gui/core/gui_types.h"
+#include "driver/state.h"
+
+#include <string>
+
+static double query(int which, ZuvInterface *app) {
+    if (!app->ToolkitRunning()) {
+        std::string why;
+        if (!display_reachable(why)) return 0;
+    }
+    gui_call c;
+    c.op = GUI_QUERY_BASE + which;
+    app->StartToolkit();
+    app->host.call(&c);
+    return c.number;
+}
+
+double zi_DeskbarPosition(ZuvInterface *app) { return query(qDESKBARPOSITION, app); }
+double zi_DeskbarExpanded(ZuvInterface *app) { return query(qDESKBAREXPANDED, app); }
+double zi_DeskbarWidth(ZuvInterface *app) { return query(qDESKBARWIDTH, app); }
+double zi_DeskbarHeight(ZuvInterface *app) { return query(qDESKBARHEIGHT, app); }
+double zi_DeskbarX(ZuvInterface *app) { return query(qDESKBARX, app); }
+double zi_DeskbarY(ZuvInterface *app) { return query(qDESKBARY, app); }
+double zi_DesktopWidth(ZuvInterface *app) { return query(qDESKTOPWIDTH, app); }
+double zi_DesktopHeight(ZuvInterface *app) { return query(qDESKTOPHEIGHT, app); }
+double zi_TabHeight(ZuvInterface *app) { return query(qTABHEIGHT, app); }
+double zi_ScrollbarWidth(ZuvInterface *) { return 14; }
+
+// A menu bar can only exist in an open window: without one, no toolkit.
+double zi_MenuHeight(ZuvInterface *app) { return winopened > 0 ? query(qMENUHEIGHT, app) : -1; }
