@@ -10,14 +10,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 stackentry *stackroot = nullptr;
 stackentry *stackhead = nullptr;
 
 static int labelcount = 0;
+constexpr int MAX_STACK_SLOTS = 10000000;
+static int stack_slots = 0;
 
 void init_stack() {
-    stackroot = new stackentry;
+    stackroot = new (my_malloc(sizeof(stackentry))) stackentry;
     stackroot->type = stROOT;
     stackhead = stackroot;
     push()->type = stROOT;
@@ -35,7 +38,13 @@ stackentry *push_slow() {
     default: break;
     }
     if (!e->prev) {
-        stackentry *spare = new stackentry;
+        // Slots are never freed while the program runs, so runaway growth
+        // (deep recursion inside long argument lists) stops here with a
+        // message instead of eating the machine's memory.
+        if (++stack_slots > MAX_STACK_SLOTS) {
+            errorf(FATAL, "too many entries on the value stack (%d)", MAX_STACK_SLOTS);
+        }
+        stackentry *spare = new (my_malloc(sizeof(stackentry))) stackentry;
         spare->next = e;
         e->prev = spare;
     }
