@@ -10,7 +10,6 @@
 #include "engine/symbols.h"
 
 #include <cstring>
-#include <vector>
 
 // The variable's own text, pushed by PUSHSTRPTR or DOARRAY mode 4. The
 // entry lets go of it so that the next push does not free the variable's
@@ -118,37 +117,40 @@ void token(command *cmd) {
         return;
     }
 
-    // Field boundaries first, so the array is sized once.
-    std::vector<std::pair<const char *, size_t>> fields;
-    const char *p = text;
-    if (split) {
-        if (*p) {
+    // Two passes over the text: count the fields, size the array once,
+    // then fill it. No list of boundaries is kept, so a text of a hundred
+    // million delimiters costs only the array itself.
+    auto walk = [&](auto &&field) {
+        const char *p = text;
+        if (split) {
+            if (!*p) return;
             for (const char *start = p;; p++) {
                 if (!*p || delim(*p)) {
-                    fields.emplace_back(start, (size_t)(p - start));
-                    if (!*p) break;
+                    field(start, (size_t)(p - start));
+                    if (!*p) return;
                     start = p + 1;
                 }
             }
         }
-    } else {
         for (;;) {
             while (*p && delim(*p)) p++;
-            if (!*p) break;
+            if (!*p) return;
             const char *start = p;
             while (*p && !delim(*p)) p++;
-            fields.emplace_back(start, (size_t)(p - start));
+            field(start, (size_t)(p - start));
         }
-    }
-    if (fields.size() >= (size_t)INT_MAX) {
+    };
+    size_t fields = 0;
+    walk([&](const char *, size_t) { fields++; });
+    if (fields >= (size_t)INT_MAX) {
         error(ERR, "too many fields");
         push_number(0);
         return;
     }
-    int count = (int)fields.size();
+    int count = (int)fields;
     string_array_reset_1d(arr, count + 1);
-    for (int i = 0; i < count; i++)
-        array_set_string(arr, (size_t)i + 1, my_strndup(fields[i].first, fields[i].second));
+    size_t i = 0;
+    walk([&](const char *start, size_t len) { array_set_string(arr, ++i, my_strndup(start, len)); });
     push_number(count);
 }
 
