@@ -170,7 +170,17 @@ def main():
             if t.returncode != 0 or t.stderr != first or t.stdout:
                 failures += 1
                 print(f"FAIL licence spellings differ: {t.args!r}")
-    print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} passed")
+        # From a terminal the program is read line by line; RETURN twice ends it.
+        master, slave = os.openpty()
+        p = subprocess.Popen([zuv], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=tmp)
+        os.close(slave)
+        os.write(master, b'print "typed on a terminal"\nprint 3\n\nprint "never"\n')
+        out, err = p.communicate(timeout=30)
+        os.close(master)
+        if (p.returncode, out, err) != (0, (INTRO + "typed on a terminal\n3\n").encode(), b""):
+            failures += 1
+            print(f"FAIL terminal input: {p.returncode} {out!r} {err!r}")
+    print(f"{len(CASES) + 2 - failures} of {len(CASES) + 2} passed")
     return 1 if failures else 0
 
 
