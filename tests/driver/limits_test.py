@@ -6,6 +6,7 @@ directory, so that no huge file lives in the repository.
 """
 import os
 import random
+import resource
 import subprocess
 import sys
 import tempfile
@@ -20,10 +21,15 @@ def check(ok, what):
         print("FAIL", what)
 
 
-def run(zuv, cwd, name, content, args=()):
+def limit_memory():
+    resource.setrlimit(resource.RLIMIT_AS, (600 << 20, 600 << 20))
+
+
+def run(zuv, cwd, name, content, args=(), limit=None):
     with open(os.path.join(cwd, name), "wb") as f:
         f.write(content if isinstance(content, bytes) else content.encode())
-    p = subprocess.run([zuv, *args, name], capture_output=True, cwd=cwd, timeout=120, stdin=subprocess.DEVNULL)
+    p = subprocess.run([zuv, *args, name], capture_output=True, cwd=cwd, timeout=120, stdin=subprocess.DEVNULL,
+                       preexec_fn=limit)
     return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
 
 
@@ -65,6 +71,17 @@ def main():
                              "---Error: Program not executed\n"), f"high bytes: {got!r}")
         got = run(zuv, tmp, "inside.zuv", b'print "a\x00b\xffc"\n')
         check(got[0] == 0 and got[2] == "", f"NUL and high bytes inside a string: {got!r}")
+
+        # Memory running out is a fatal error, not a crash (sanitizer builds
+        # reserve too much address space for the limit).
+        with open(zuv, "rb") as f:
+            sanitized = b"__asan_init" in f.read()
+        if not sanitized:
+            program = 'a$ = "xxxxxxxxxxxxxxxx"\nfor i = 1 to 40\n  a$ = a$ + a$\nnext\n'
+            status, out, err = run(zuv, tmp, "big.zuv", program, limit=limit_memory)
+            check(status == 1 and err.startswith("---Fatal in big.zuv, line 3: Can't malloc ")
+                  and err.endswith(" bytes of memory\n---Immediate exit to system, due to a fatal error.\n"),
+                  f"memory exhausted: {status} {err!r}")
 
         # Random bytes and shuffled program text: an error status, never a signal.
         rng = random.Random(1234)
