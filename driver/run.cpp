@@ -8,6 +8,7 @@
 #include "engine/stack.h"
 #include "engine/symbols.h"
 #include "frontend/codegen.h"
+#include "frontend/scanner.h"
 #include "gui/core/bridge.h"
 
 #include <cstdio>
@@ -94,6 +95,7 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
     program_state = 2;
     yydebug = bison_trace;
     if (yyparse() != 0 && errorlevel > ERR) error(ERR, "Couldn't parse program");
+    free_tokens();
     if (errorlevel > ERR) create_docu_array();
 
     add_command(END, nullptr);

@@ -273,6 +273,7 @@ void compile(command *) {
     my_free(text);
     int saved_state = program_state;
     yyparse();
+    free_tokens();
     program_state = saved_state;
     add_command(END, nullptr);
 }

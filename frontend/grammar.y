@@ -522,7 +522,7 @@ const: number
   ;
 
 number: tFNUM { create_pushdbl($1); }
-  | tDIGITS { create_pushdbl(std::strtod($1, nullptr)); my_free($1); }
+  | tDIGITS { create_pushdbl(std::strtod($1, nullptr)); }
   ;
 
 symbol_or_lineno: tDIGITS { $$ = $1; }

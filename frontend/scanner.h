@@ -24,3 +24,6 @@ int zuv_input(char *buf, size_t max_size);
 bool escaped_quote(const char *text, int len);
 char *unescape(const char *text, int len);
 int scanner_end_of_buffer();
+// Token texts of names and digits, freed together when a parse is over.
+char *keep_token(const char *text, int len);
+void free_tokens();

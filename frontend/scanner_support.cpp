@@ -11,8 +11,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int zuv_input(char *buf, size_t max_size) { return read_source(buf, max_size); }
+
+static std::vector<char *> tokens;
+
+char *keep_token(const char *text, int len) {
+    char *copy = my_strndup(text, (size_t)len);
+    tokens.push_back(copy);
+    return copy;
+}
+
+void free_tokens() {
+    for (char *t : tokens) my_free(t);
+    tokens.clear();
+}
 
 void scanner_fatal(const char *message) {
     std::fflush(stdout);
