@@ -7,6 +7,7 @@
 # With "sanitized" (a sanitizer build, which cannot start under ulimit -v)
 # the checks that need a memory limit are left out.
 zuv=$1
+case $zuv in /*) ;; *) zuv=$(pwd)/$zuv ;; esac
 sanitized=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
