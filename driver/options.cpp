@@ -16,6 +16,12 @@ bool find_bound_program(const char *path, long *offset, long *length);
 
 static FILE *program_file = nullptr;
 
+static void set_main_file_name(const char *name) {
+    char *copy = my_strdup(name);
+    my_free(main_file_name);
+    main_file_name = copy;
+}
+
 int equal(const char *name, const char *word, int minimum) {
     if (word[0] == '-' && word[1] == '-' && word[2]) word++;
     if (minimum < 0) return std::strncmp(name, word, (size_t)-minimum) == 0;
@@ -171,10 +177,10 @@ void parse_arguments(int argc, char **argv) {
                     end_it();
                 }
                 hold_docu = 0;
-                main_file_name = my_strdup(words[i + 1].c_str());
+                set_main_file_name(words[i + 1].c_str());
             } else {
                 hold_docu = 1;
-                main_file_name = my_strdup(w + (words[i].rfind("-docu_", 0) == 0 ? 6 : 5));
+                set_main_file_name(w + (words[i].rfind("-docu_", 0) == 0 ? 6 : 5));
                 i--;  // the same word again, now as the program file
                 words[i + 1] = w;
                 continue;
@@ -186,7 +192,7 @@ void parse_arguments(int argc, char **argv) {
             if (is_bound || program_file || explicit_text) {
                 add_argument(w);
             } else {
-                if (!main_file_name) main_file_name = my_strdup(w);
+                if (!main_file_name) set_main_file_name(w);
                 program_file = std::fopen(main_file_name, "r");
                 if (!program_file) {
                     errorf(ERR, "could not open '%s': %s", main_file_name, std::strerror(errno));
@@ -200,7 +206,7 @@ void parse_arguments(int argc, char **argv) {
 
     interactive = 0;
     if (is_bound) {
-        main_file_name = my_strdup(interpreter_path);
+        set_main_file_name(interpreter_path);
         if (myProg_text_size > 0) {
             main_kind = main_source::stored;
         } else {
@@ -209,15 +215,15 @@ void parse_arguments(int argc, char **argv) {
         }
     } else if (!program_file) {
         if (explicit_text) {
-            main_file_name = my_strdup("command line");
+            set_main_file_name("command line");
         } else {
             interactive = 1;
             program_file = stdin;
-            main_file_name = my_strdup("standard input");
+            set_main_file_name("standard input");
             main_kind = isatty(0) ? main_source::terminal : main_source::file;
         }
     }
-    if (explicit_text) main_file_name = my_strdup("command line");
+    if (explicit_text) set_main_file_name("command line");
     zi_SetMainFileName(main_file_name, zuv);
     open_main(program_file, explicit_text, main_file_name);
 }

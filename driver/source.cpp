@@ -123,9 +123,10 @@ void open_main(FILE *file, const char *text, const char *name) {
     inlib = 0;
 }
 
-void open_string(const char *text) {
-    yy_switch_to_buffer(yy_scan_string(text));
+YY_BUFFER_STATE open_string(const char *text) {
+    YY_BUFFER_STATE buffer = yy_scan_string(text);
     scanner_reset_state();
+    return buffer;
 }
 
 FILE *open_library(const char *name, char *full, int try_bare) {
@@ -269,11 +270,12 @@ void switchlib() {
 void compile(command *) {
     stackentry *e = pop(stSTRING);
     char *text = my_strdup(e->pointer ? e->pointer : "");
-    open_string(text);
+    YY_BUFFER_STATE buffer = open_string(text);
     my_free(text);
     int saved_state = program_state;
     yyparse();
     free_tokens();
+    yy_delete_buffer(buffer);
     program_state = saved_state;
     add_command(END, nullptr);
 }

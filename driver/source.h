@@ -12,7 +12,8 @@ extern int isparsed;
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
 void open_main(FILE *file, const char *text, const char *name);
-void open_string(const char *text);
+typedef struct yy_buffer_state *YY_BUFFER_STATE;
+YY_BUFFER_STATE open_string(const char *text);
 int import_lib(const char *text);
 FILE *open_library(const char *name, char *full, int try_bare);
 void switchlib();
