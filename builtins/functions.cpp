@@ -200,6 +200,9 @@ static void not_implemented() { error(ERR, "function called but not implemented"
 
 void function(command *cmd) {
     int code = cmd->tag;
+    // Numbers in, number out: computed in the first argument's slot, which
+    // is where popping the arguments and pushing the result would put it.
+    if (numeric_function_in_place(code)) return;
     int argc = code >= 0 ? function_arity(code) : 0;
     stackentry *argv[MAX_ARGS];
     for (int i = argc - 1; i >= 0; i--) argv[i] = pop(stSTRING_OR_NUMBER);
@@ -220,19 +223,16 @@ void function(command *cmd) {
     char *text = nullptr;   // string result, when there is one
     double v = 0;           // numeric result otherwise
 
+    if (numeric_function(code, x, y, &v)) {
+        push_number(v);
+        return;
+    }
     switch (code) {
     case fRAN: v = std::rand() / 2147483647.0; break;
     case fRAN2: v = std::rand() / 2147483647.0 * x; break;
     case fDATE: text = format_time("%w-%m-%d-%Y-%a-%b"); break;
     case fTIME: text = time_string(); break;
     case fINKEY: text = inkey_string(x); break;
-    case fSIN: v = std::sin(x); break;
-    case fASIN: v = std::asin(x); break;
-    case fCOS: v = std::cos(x); break;
-    case fACOS: v = std::acos(x); break;
-    case fTAN: v = std::tan(x); break;
-    case fATAN: v = std::atan(x); break;
-    case fATAN2: v = std::atan2(x, y); break;
     case fSYSTEM: text = system_string(s); break;
     case fSYSTEM2: v = system_number(s); break;
     case fPEEK: v = peek(key_of(argv[0])); break;
@@ -240,9 +240,6 @@ void function(command *cmd) {
     case fPEEK3: v = peek_stream(to_int32(x)); break;
     case fPEEK4: text = peek_env(key_of(argv[0]), t); break;
     case fTELL: v = stream_tell(to_int32(x)); break;
-    case fEXP: v = std::exp(x); break;
-    case fLOG: v = std::log(x); break;
-    case fLOG2: v = std::log(x) / std::log(y); break;
     case fLEN: v = (double)std::strlen(s); break;
     case fSTR: {
         char buf[64];
@@ -252,18 +249,6 @@ void function(command *cmd) {
     }
     case fSTR2: text = format_number(x, t, nullptr); break;
     case fSTR3: text = format_number(x, t, str(argv[2])); break;
-    case fSQRT: v = std::sqrt(x); break;
-    case fSQR: v = x * x; break;
-    case fINT: v = x < 0 ? -std::floor(-x) : std::floor(x); break;
-    case fFRAC: v = x - (x < 0 ? -std::floor(-x) : std::floor(x)); break;
-    case fABS: v = std::fabs(x); break;
-    case fSIG: v = x < 0 ? -1 : x > 0 ? 1 : 0; break;
-    case fMOD: v = x - (double)to_int32(x / y) * y; break;
-    case fMIN: v = x <= y ? x : y; break;
-    case fMAX: v = x <= y ? y : x; break;
-    case fAND: v = to_int32(x) & to_int32(y); break;
-    case fOR: v = to_int32(x) | to_int32(y); break;
-    case fEOR: v = to_int32(x) ^ to_int32(y); break;
     case fVAL: v = val(s); break;
     case fASC: v = (unsigned char)s[0]; break;
     case fHEX: text = dec2other(x, 16); break;

@@ -42,6 +42,37 @@ command *find_label(const char *name, int flags)
 
 // ---- Jumps, gosub and return -----------------------------------------
 
+// Commands that do nothing when executed: a jump may land after a run of
+// them. break, continue and switch find the markers by walking the list,
+// never by executing them, so skipping them changes nothing but the debug
+// trace (which therefore still takes the plain target).
+static bool is_marker(const command *c)
+{
+    switch (c->type) {
+    case LABEL: case cSUBLINK: case NOP: case BREAK_HERE: case CONTINUE_HERE:
+    case CONTINUE_CORRECTION: case BREAK_MARK: case USER_FUNCTION: case END_FUNCTION:
+    case DOCU: case DATA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The quick target of a jump whose plain target is `target`: the last
+// marker of the run starting there. The executor continues after it.
+static command *past_markers(command *target)
+{
+    while (target->next && target->next != cmdhead && is_marker(target->next)) target = target->next;
+    return target;
+}
+
+// Continues the walk after `target`, past the markers there.
+static void land(command *cmd, command *target)
+{
+    if (!cmd->symbol) cmd->symbol = past_markers(target);
+    current = infolevel < DEBUG ? static_cast<command *>(cmd->symbol) : target;
+}
+
 bool push_return_address(int type, command *cmd)
 {
     if (return_depth >= MAX_RETURN_DEPTH) {
@@ -68,7 +99,7 @@ void jump(command *cmd)
         if (!push_return_address(stRETADD, cmd)) return;
     }
     if ((type == QGOTO || type == QGOSUB) && cmd->jump) {
-        current = cmd->jump;
+        land(cmd, cmd->jump);
         return;
     }
     const char *name = cmd->pointer ? (const char *)cmd->pointer : (cmd->name ? cmd->name : "");
@@ -86,7 +117,8 @@ void jump(command *cmd)
         else if (from && !to) error(ERR, "cannot jump out of switch-statement");
         else if (from && to && from != to) error(ERR, "cannot jump between switch statements");
     }
-    current = target;
+    cmd->symbol = nullptr;
+    land(cmd, target);
 }
 
 void myreturn(command *cmd)
@@ -238,7 +270,8 @@ void mybreak(command *cmd)
     if (infolevel >= DEBUG) error(DEBUG, "converting cBREAK to cQGOTO");
     cmd->type = QGOTO;
     cmd->jump = p;
-    current = p;
+    cmd->symbol = nullptr;
+    land(cmd, p);
 }
 
 // Removes the records (value and mark) of `count` switch statements that a
@@ -286,10 +319,12 @@ void mycontinue(command *cmd)
     if (switches == 0) {
         if (infolevel >= DEBUG) error(DEBUG, "converting cCONTINUE to cQGOTO");
         cmd->type = QGOTO;
-    } else {
-        cmd->tag2 = switches;
-        drop_switch_records(switches);
+        cmd->symbol = nullptr;
+        land(cmd, p);
+        return;
     }
+    cmd->tag2 = switches;
+    drop_switch_records(switches);
     current = p;
 }
 
