@@ -234,7 +234,8 @@ void doarray(command *cmd)
     const char *name = cmd->name ? cmd->name : "";
     symbol *sym = (symbol *)cmd->symbol;
     if (!sym) {
-        sym = get_sym(name, syARRAY, 0);
+        sym = get_command_sym(cmd, syARRAY, 0);
+        name = cmd->name ? cmd->name : "";
         if (!sym || !sym->pointer) {
             errorf(ERR, "'%s()' is neither array nor subroutine", strip(name));
             return;

@@ -224,7 +224,7 @@ void pushstr(command *cmd) {
 static symbol *numeric_symbol(command *cmd) {
     symbol *s = static_cast<symbol *>(cmd->symbol);
     if (!s) {
-        s = get_sym(cmd->name, syNUMBER, 3);
+        s = get_command_sym(cmd, syNUMBER, 3);
         cmd->symbol = s;
     }
     return s;
@@ -247,7 +247,7 @@ void popdblsym(command *cmd) {
 static symbol *string_symbol(command *cmd) {
     symbol *s = static_cast<symbol *>(cmd->symbol);
     if (!s) {
-        s = get_sym(cmd->name, sySTRING, 3);
+        s = get_command_sym(cmd, sySTRING, 3);
         cmd->symbol = s;
     }
     return s;

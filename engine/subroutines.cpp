@@ -152,22 +152,25 @@ void clearrefs(command *cmd)
     // The chain runs through the subroutine's named commands; the exit
     // sequences point back to its start, so stop on coming round again.
     command *start = cmd->ref_next;
-    int n = 0;
-    for (command *p = start; p && n <= commandcount; p = p->ref_next) {
-        if (p == start && n > 0) break;
-        p->symbol = nullptr;
-        n++;
+    int n = 0, limit = commandcount;
+    if (start) {
+        start->symbol = nullptr;
+        n = 1;
+        for (command *p = start->ref_next; p && p != start && n <= limit; p = p->ref_next) {
+            p->symbol = nullptr;
+            n++;
+        }
     }
     if (infolevel >= DEBUG) errorf(DEBUG, "removed references from %d symbols", n);
 }
 
 void makelocal(command *cmd)
 {
-    if (get_sym(cmd->name, cmd->tag, 4)) {
+    if (get_command_sym(cmd, cmd->tag, 4)) {
         errorf(ERR, "local variable '%s' already defined within this subroutine", strip(cmd->name));
         return;
     }
-    get_sym(cmd->name, cmd->tag, 2);
+    get_command_sym(cmd, cmd->tag, 2);
 }
 
 void makestatic(command *cmd)
@@ -188,7 +191,7 @@ void numparam(command *cmd)
 {
     int n = count_args(false);
     if (n < 0) n = -n;
-    symbol *s = get_sym(cmd->name, syNUMBER, 2);
+    symbol *s = get_command_sym(cmd, syNUMBER, 2);
     if (s) s->value = n;
 }
 

@@ -17,10 +17,19 @@ symstack *symhead = nullptr;
 
 // ---- Name pool --------------------------------------------------------
 // Every symbol name is interned: a recursion a million calls deep then
-// holds one copy of "main.n" instead of a million. Pooled names live for
-// the whole run; the set of distinct names is bounded by the program text.
+// holds one copy of "main.n" instead of a million, and a lookup compares
+// pointers instead of texts. Pooled names live for the whole run in a few
+// large blocks (so that a pointer is recognised as pooled by its address);
+// the set of distinct names is bounded by the program text.
 
-static char **name_slots = nullptr;
+struct name_block {
+    name_block *next;
+    size_t used, size;
+    char text[1];
+};
+
+static name_block *name_blocks = nullptr;   // newest first
+static const char **name_slots = nullptr;
 static size_t name_capacity = 0;
 static size_t name_count = 0;
 
@@ -31,13 +40,39 @@ static uint32_t name_hash(const char *s)
     return h;
 }
 
+static bool is_pooled(const char *p)
+{
+    uintptr_t a = (uintptr_t)p;
+    for (name_block *b = name_blocks; b; b = b->next)
+        if (a >= (uintptr_t)b->text && a < (uintptr_t)b->text + b->used) return true;
+    return false;
+}
+
+static const char *pool_copy(const char *name)
+{
+    size_t len = strlen(name) + 1;
+    name_block *b = name_blocks;
+    if (!b || b->size - b->used < len) {
+        size_t size = len > 16000 ? len : 16000;
+        b = (name_block *)my_malloc(sizeof(name_block) + size);
+        b->next = name_blocks;
+        b->used = 0;
+        b->size = size;
+        name_blocks = b;
+    }
+    char *copy = b->text + b->used;
+    memcpy(copy, name, len);
+    b->used += len;
+    return copy;
+}
+
 static void name_pool_grow()
 {
     size_t cap = name_capacity ? name_capacity * 2 : 256;
-    char **slots = (char **)my_malloc(cap * sizeof(char *));
+    const char **slots = (const char **)my_malloc(cap * sizeof(char *));
     memset(slots, 0, cap * sizeof(char *));
     for (size_t i = 0; i < name_capacity; i++) {
-        char *n = name_slots[i];
+        const char *n = name_slots[i];
         if (!n) continue;
         size_t j = name_hash(n) & (cap - 1);
         while (slots[j]) j = (j + 1) & (cap - 1);
@@ -48,16 +83,27 @@ static void name_pool_grow()
     name_capacity = cap;
 }
 
-const char *intern_name(const char *name)
+// The pooled copy of `name`, or null when no symbol was ever given it.
+static const char *find_name(const char *name)
 {
-    if (!name) return nullptr;
-    if (2 * (name_count + 1) > name_capacity) name_pool_grow();
+    if (is_pooled(name)) return name;
+    if (!name_capacity) return nullptr;
     size_t j = name_hash(name) & (name_capacity - 1);
     while (name_slots[j]) {
         if (strcmp(name_slots[j], name) == 0) return name_slots[j];
         j = (j + 1) & (name_capacity - 1);
     }
-    name_slots[j] = my_strdup(name);
+    return nullptr;
+}
+
+const char *intern_name(const char *name)
+{
+    if (!name) return nullptr;
+    if (const char *known = find_name(name)) return known;
+    if (2 * (name_count + 1) > name_capacity) name_pool_grow();
+    size_t j = name_hash(name) & (name_capacity - 1);
+    while (name_slots[j]) j = (j + 1) & (name_capacity - 1);
+    name_slots[j] = pool_copy(name);
     name_count++;
     return name_slots[j];
 }
@@ -67,7 +113,8 @@ const char *intern_name(const char *name)
 static symbol *free_symbols = nullptr;   // chained through `next`
 static symstack *free_lists = nullptr;   // chained through `next`
 
-symbol *create_symbol(int type, const char *name)
+// A fresh symbol named by the pooled `key`.
+static symbol *new_symbol(int type, const char *key)
 {
     symbol *s = free_symbols;
     if (s) free_symbols = s->next;
@@ -75,10 +122,15 @@ symbol *create_symbol(int type, const char *name)
     s->type = type;
     s->link = nullptr;
     s->next = nullptr;
-    s->name = (char *)intern_name(name ? name : "");
+    s->name = (char *)key;
     s->pointer = nullptr;
     s->value = 0;
     return s;
+}
+
+symbol *create_symbol(int type, const char *name)
+{
+    return new_symbol(type, intern_name(name ? name : ""));
 }
 
 void freesym(symbol *s)
@@ -158,11 +210,66 @@ static void append_symbol(symstack *l, symbol *s)
 
 // ---- Lookup -----------------------------------------------------------
 
-static symbol *search_list(symstack *l, const char *name, int type, int *searched)
+// Names are pooled, so equal names are the same pointer.
+static inline symbol *search_list(const symstack *l, const char *key, int type)
 {
-    for (symbol *s = l->first; s; s = s->next) {
-        (*searched)++;
-        if (s->type == type && strcmp(s->name, name) == 0) return s;
+    for (symbol *s = l->first; s; s = s->next)
+        if (s->name == key && s->type == type) return s;
+    return nullptr;
+}
+
+// The debug report of a found symbol, with the length of the search.
+static void report_found(const symbol *found, const char *name, int type, const symstack *first)
+{
+    int searched = 0, stacks = 1;
+    for (const symstack *l = first;; l = symroot, stacks++) {
+        for (const symbol *s = l->first; s; s = s->next) {
+            searched++;
+            if (s == found) goto done;
+        }
+        if (l == symroot) break;
+    }
+done:
+    const char *brackets = type == syARRAY ? "()" : "";
+    if (found->link)
+        errorf(DEBUG, "found symbol '%s%s', linked to %s after searching %d symbol(s) in %d stack(s)", name,
+               brackets, found->link->name, searched, stacks);
+    else
+        errorf(DEBUG, "found symbol '%s%s' after searching %d symbol(s) in %d stack(s)", name, brackets, searched,
+               stacks);
+}
+
+// get_sym once the name's pooled copy `key` is known (null: not pooled).
+static symbol *lookup(const char *key, const char *name, int type, int mode)
+{
+    symstack *first = symhead, *second = nullptr;
+    switch (mode) {
+    case 1:
+        if (symhead->prev) first = symhead->prev;
+        if (first != symroot) second = symroot;
+        break;
+    case 0:
+    case 3:
+        if (symhead != symroot) second = symroot;
+        break;
+    default: // 2 and 4: the current list only
+        break;
+    }
+    symbol *found = nullptr;
+    if (key) {
+        found = search_list(first, key, type);
+        if (!found && second) found = search_list(second, key, type);
+    }
+    if (found) {
+        if (__builtin_expect(infolevel >= DEBUG, 0)) report_found(found, name, type, first);
+        return found->link ? found->link : found;
+    }
+    if (mode == 2 || mode == 3) {
+        symbol *s = new_symbol(type, key ? key : intern_name(name));
+        append_symbol(mode == 2 ? symhead : symroot, s);
+        if (infolevel >= DEBUG)
+            errorf(DEBUG, "created %s symbol %s%s", mode == 2 ? "local" : "global", name, type == syARRAY ? "()" : "");
+        return s;
     }
     return nullptr;
 }
@@ -170,53 +277,20 @@ static symbol *search_list(symstack *l, const char *name, int type, int *searche
 symbol *get_sym(const char *name, int type, int mode)
 {
     if (!name || !symhead) return nullptr;
-    symstack *lists[2] = {symhead, nullptr};
-    int nlists = 1;
-    switch (mode) {
-    case 1:
-        if (symhead->prev) lists[0] = symhead->prev;
-        if (lists[0] != symroot) lists[nlists++] = symroot;
-        break;
-    case 0:
-    case 3:
-        if (symhead != symroot) lists[nlists++] = symroot;
-        break;
-    default: // 2 and 4: the current list only
-        break;
-    }
+    return lookup(find_name(name), name, type, mode);
+}
 
-    int searched = 0, stacks = 0;
-    symbol *found = nullptr;
-    for (int i = 0; i < nlists && !found; i++) {
-        stacks++;
-        found = search_list(lists[i], name, type, &searched);
+symbol *get_command_sym(command *cmd, int type, int mode)
+{
+    if (!cmd->name || !symhead) return nullptr;
+    // The command's name is swapped for its pooled copy on first use, so
+    // the lookups of every later activation compare pointers only.
+    if (!is_pooled(cmd->name)) {
+        char *own = cmd->name;
+        cmd->name = (char *)intern_name(own);
+        my_free(own);
     }
-    const char *brackets = type == syARRAY ? "()" : "";
-    if (found) {
-        if (found->link) {
-            if (infolevel >= DEBUG)
-                errorf(DEBUG, "found symbol '%s%s', linked to %s after searching %d symbol(s) in %d stack(s)",
-                       name, brackets, found->link->name, searched, stacks);
-            return found->link;
-        }
-        if (infolevel >= DEBUG)
-            errorf(DEBUG, "found symbol '%s%s' after searching %d symbol(s) in %d stack(s)",
-                   name, brackets, searched, stacks);
-        return found;
-    }
-    if (mode == 2) {
-        symbol *s = create_symbol(type, name);
-        append_symbol(symhead, s);
-        if (infolevel >= DEBUG) errorf(DEBUG, "created local symbol %s%s", name, brackets);
-        return s;
-    }
-    if (mode == 3) {
-        symbol *s = create_symbol(type, name);
-        append_symbol(symroot, s);
-        if (infolevel >= DEBUG) errorf(DEBUG, "created global symbol %s%s", name, brackets);
-        return s;
-    }
-    return nullptr;
+    return lookup(cmd->name, cmd->name, type, mode);
 }
 
 // ---- Dumps ------------------------------------------------------------

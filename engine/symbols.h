@@ -26,6 +26,9 @@ extern symstack *symroot;
 extern symstack *symhead;
 
 symbol *get_sym(const char *name, int type, int mode);
+struct command;
+// get_sym with the command's name (pooled on first use, see symbols.cpp).
+symbol *get_command_sym(command *cmd, int type, int mode);
 symbol *create_symbol(int type, const char *name);
 void pushsymlist();
 void popsymlist();
