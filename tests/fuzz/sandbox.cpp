@@ -103,6 +103,15 @@ void clean_scratch() {
     closedir(d);
 }
 
+char scratch[64];   // made by us, removed at exit
+
+void remove_scratch() {
+    if (in_child || !scratch[0]) return;
+    if (chdir(scratch) == 0) clean_scratch();
+    unlink("zuv");
+    if (chdir("/") == 0) rmdir(scratch);
+}
+
 long env_number(const char *name, long fallback) {
     const char *v = std::getenv(name);
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
@@ -125,6 +134,8 @@ void setup() {
         if (chdir(given) != 0) die("chdir");
     } else {
         if (!mkdtemp(dir) || chdir(dir) != 0) die("scratch folder");
+        std::snprintf(scratch, sizeof scratch, "%s", dir);
+        std::atexit(remove_scratch);
     }
     // An empty file stands for the interpreter's own file: it opens, and
     // carries no bound program.
