@@ -44,7 +44,7 @@ static bool readable(const char *path) {
 char *find_interpreter(const char *argv0) {
     if (readable(argv0)) return my_strdup(argv0);
     const char *path = std::getenv("PATH");
-    if (path && !std::strchr(argv0, '/')) {
+    if (path) {
         std::string all = path;
         size_t start = 0;
         while (start <= all.size()) {
