@@ -258,6 +258,9 @@ ZUV_METHOD(WINSET4) {
     } else if (ifind(option, "activate")) {
         w->raise();
         w->activateWindow();
+        // A window system that still counts the window as active (after a
+        // deactivation of our own) sends no activation: make it ours.
+        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
     } else if (ifind(option, "disable-updates")) {
         w->setUpdatesEnabled(false);
     } else if (ifind(option, "enable-updates")) {

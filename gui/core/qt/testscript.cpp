@@ -6,6 +6,7 @@
 //   key V SPEC | keydown V SPEC | keyup V SPEC     (SPEC: [ctrl+][alt+][meta+][shift+]KEY)
 //   move V x y [left|middle|right] | press V x y BUTTON | release V x y BUTTON | leave V
 //   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT | repeat N ACTION
+//   state W                                        (minimized, maximized, active, hidden)
 #include "gui/core/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
@@ -179,6 +180,12 @@ void act(const QString &line) {
         w->grab().save(a.value(2));
     } else if (cmd == "screen") {
         if (QScreen *s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(a.value(1));
+    } else if (cmd == "state" && window(a.value(1))) {
+        ZuvWindow *win = window(a[1]);
+        std::printf("state %s:%s%s%s%s\n", a[1].toUtf8().constData(), win->isMinimized() ? " minimized" : "",
+                    win->isMaximized() ? " maximized" : "", win->isActiveWindow() ? " active" : "",
+                    win->isVisible() ? "" : " hidden");
+        std::fflush(stdout);
     } else if (cmd == "print") {
         std::printf("%s\n", line.mid(6).toUtf8().constData());
         std::fflush(stdout);
