@@ -7,6 +7,7 @@
 #include "driver/state.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
+#include "engine/operators.h"
 #include "engine/stack.h"
 
 #include <cctype>
@@ -223,7 +224,7 @@ void myopen(command *cmd) {
     const char *name = pop(stSTRING)->pointer;
     int n = 0;
     bool number_given = cmd->tag2 & 1;
-    if (number_given) n = to_int(pop(stNUMBER)->value);
+    if (number_given) n = to_int32(pop(stNUMBER)->value);
     int result = open_stream(n, number_given, name ? name : "", mode ? mode : "");
     push_number(result);
 }
@@ -233,7 +234,7 @@ void checkopen(command *cmd) {
 }
 
 void myclose(command *cmd) {
-    int n = to_int(pop(stNUMBER)->value);
+    int n = to_int32(pop(stNUMBER)->value);
     if (is_console(n)) return;
     if (!valid_stream(n)) return;
     if (stream_modes[n] == smCLOSED || !streams[n]) {
@@ -260,7 +261,7 @@ void myclose(command *cmd) {
 void myseek(command *cmd) {
     char *mode = my_strdup(cmd->type == SEEK2 ? pop(stSTRING)->pointer : "begin");
     double offset = pop(stNUMBER)->value;
-    int n = to_int(pop(stNUMBER)->value);
+    int n = to_int32(pop(stNUMBER)->value);
     int result = 0;
     char text[STRING_SIZE];
     for (char *p = mode; *p; p++) *p = (char)std::tolower((unsigned char)*p);
@@ -294,7 +295,7 @@ void myseek(command *cmd) {
 }
 
 void testeof(command *cmd) {
-    int n = to_int(pop(stNUMBER)->value);
+    int n = to_int32(pop(stNUMBER)->value);
     if (!valid_stream(n)) {
         push_number(1);
         return;
@@ -331,7 +332,7 @@ double stream_tell(int n) {
 }
 
 void push_switch(command *cmd) {
-    int n = to_int(pop(stNUMBER)->value);
+    int n = to_int32(pop(stNUMBER)->value);
     if (!valid_stream(n)) {
         push_number(oldstream);
         return;
@@ -344,7 +345,7 @@ void push_switch(command *cmd) {
 }
 
 void pop_switch(command *cmd) {
-    int s = to_int(pop(stNUMBER)->value);
+    int s = to_int32(pop(stNUMBER)->value);
     if (infolevel >= DEBUG) errorf(DEBUG, "popping %d from stack, switching to it", s);
     if (output_pending) flush_files_if_stale();
     switch_stream(s);
