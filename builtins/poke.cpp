@@ -16,7 +16,8 @@
 static bool is(const char *key, const char *name) { return std::strcmp(key, name) == 0; }
 
 static void set_infolevel(const char *value) {
-    switch (std::tolower((unsigned char)value[0])) {
+    int letter = std::tolower((unsigned char)value[0]);
+    switch (letter) {
     case 'd': infolevel = DEBUG; break;
     case 'e': infolevel = ERR; break;
     case 'f': infolevel = FATAL; break;
@@ -24,7 +25,7 @@ static void set_infolevel(const char *value) {
     case 'w': infolevel = WARNING; break;
     default: error(ERR, "invalid infolevel"); return;
     }
-    if (infolevel == DEBUG) errorf(DEBUG, "switching infolevel to '%c'", value[0]);
+    if (infolevel == DEBUG) errorf(DEBUG, "switching infolevel to '%c'", letter);
 }
 
 void poke(command *cmd) {
