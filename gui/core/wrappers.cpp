@@ -160,6 +160,7 @@ bool gui_function(int code, int argc, stackentry *const *argv, command *cmd) {
     row.wrapper(c, zuv, cmd ? cmd->line : current ? current->line : 0,
                 library_name(cmd ? cmd : current));
     if (row.string_result) push_string_owned(my_strdup(c.result.c_str()));
+    else if (code == fDRAWGET1 || code == fDRAWGET2) push_number(c.number); // text widths keep their fraction
     else push_number(c.number >= 2147483647.0 ? 2147483647.0
                      : c.number <= -2147483648.0 ? -2147483648.0 : double(int(c.number)));
     return true;
