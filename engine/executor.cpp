@@ -8,6 +8,10 @@
 #include "engine/symbols.h"
 #include "gui/core/wrappers.h"
 
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+
 void print_documentation();
 
 static const char *type_name(int type) {
@@ -25,231 +29,353 @@ void report_not_implemented(command *cmd) {
 long fuzz_steps_left = -1;
 #endif
 
-// Quick forms: the commands a loop body is made of are carried out right
-// here when their operands are as usual (numbers, resolved caches); the
-// handler takes every other case. A quick form cannot fail, so the walk
-// goes straight on to the next command.
-#define NEXT()              \
-    {                       \
-        current = c->next;  \
-        continue;           \
+// ---- Handler table -----------------------------------------------------
+// The plain handler of every type that has one, so that the walk reaches
+// it directly from the command's type.
+
+typedef void (*handler)(command *);
+
+static void swap_command(command *) { swap(); }
+static void duplicate_command(command *) { duplicate(); }
+
+static handler handlers[COMMAND_TYPES];
+
+static void set_handler(std::initializer_list<int> types, handler h) {
+    for (int t : types) handlers[t] = h;
+}
+
+static void init_handlers() {
+    set_handler({GOTO, QGOTO, GOSUB, QGOSUB, CALL, QCALL}, jump);
+    set_handler({RETURN, RET_FROM_FUN}, myreturn);
+    set_handler({BIND}, mybind);
+    set_handler({DECIDE}, decide);
+    set_handler({FINDNOP}, findnop);
+    set_handler({EXCEPTION}, exception);
+    set_handler({ANDSHORT, ORSHORT}, logical_shortcut);
+    set_handler({SKIPONCE}, skiponce);
+    set_handler({RESETSKIPONCE}, resetskiponce);
+    set_handler({COMPILE}, compile);
+    set_handler({EXECUTE, EXECUTE2}, execute);
+    set_handler({DIM}, dim);
+    set_handler({FUNCTION}, function);
+    set_handler({DOARRAY}, doarray);
+    set_handler({ARRAYLINK}, arraylink);
+    set_handler({PUSHARRAYREF}, pusharrayref);
+    set_handler({CLEARREFS}, clearrefs);
+    set_handler({ARRAYDIMENSION, ARRAYSIZE}, query_array);
+    set_handler({TOKEN, TOKEN2, SPLIT, SPLIT2}, token);
+    set_handler({TOKENALT, TOKENALT2, SPLITALT, SPLITALT2}, tokenalt);
+    set_handler({STARTFOR}, startfor);
+    set_handler({FORCHECK}, forcheck);
+    set_handler({FORINCREMENT}, forincrement);
+    set_handler({SWITCH_COMPARE}, switch_compare);
+    set_handler({NEXT_CASE}, next_case);
+    set_handler({BREAK, MINOR_BREAK}, mybreak);
+    set_handler({CONTINUE}, mycontinue);
+    set_handler({PUSH_SWITCH_MARK}, push_switch_mark);
+    set_handler({CLEAN_SWITCH_MARK}, clean_switch_mark);
+    set_handler({DBLADD, DBLMIN, DBLMUL, DBLDIV, DBLPOW}, dblbin);
+    set_handler({NEGATE}, negate);
+    set_handler({PUSHDBLSYM}, pushdblsym);
+    set_handler({POP}, popcommand);
+    set_handler({POPDBLSYM}, popdblsym);
+    set_handler({PUSHDBL}, pushdbl);
+    set_handler({REQUIRE}, require);
+    set_handler({PUSHFREE}, pushfree);
+    set_handler({MAKELOCAL}, makelocal);
+    set_handler({MAKESTATIC}, makestatic);
+    set_handler({NUMPARAM}, numparam);
+    set_handler({PUSHSYMLIST}, pushsymlist_cmd);
+    set_handler({POPSYMLIST}, popsymlist_cmd);
+    set_handler({RETVAL}, retval);
+    set_handler({POKE}, poke);
+    set_handler({POKEFILE}, pokefile);
+    set_handler({SWAP}, swap_command);
+    set_handler({DUPLICATE}, duplicate_command);
+    set_handler({AND, OR, NOT}, boole);
+    set_handler({LT, GT, LE, GE, EQ, NE}, dblrelop);
+    set_handler({STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}, strrelop);
+    set_handler({PUSHSTRSYM}, pushstrsym);
+    set_handler({POPSTRSYM}, popstrsym);
+    set_handler({PUSHSTR}, pushstr);
+    set_handler({CONCAT}, concat);
+    set_handler({PUSHSTRPTR}, pushstrptr);
+    set_handler({CHANGESTRING}, changestring);
+    set_handler({GLOB}, myglob);
+    set_handler({PRINT}, print);
+    set_handler({MYREAD}, myread);
+    set_handler({RESTORE, QRESTORE}, restore);
+    set_handler({ONESTRING}, onestring);
+    set_handler({READDATA}, readdata);
+    set_handler({OPEN}, myopen);
+    set_handler({CHECKOPEN, CHECKSEEK}, checkopen);
+    set_handler({CLOSE}, myclose);
+    set_handler({cPUSHSTREAM}, push_switch);
+    set_handler({cPOPSTREAM}, pop_switch);
+    set_handler({SEEK, SEEK2}, myseek);
+    set_handler({TESTEOF}, testeof);
+    set_handler({WAIT}, mywait);
+    set_handler({BELL}, mybell);
+    set_handler({MOVE}, mymove);
+    set_handler({CLEARSCR}, clearscreen);
+    set_handler({COLOUR}, colour);
+    set_handler({CHKPROMPT}, chkprompt);
+    set_handler({ERROR}, do_error);
+    set_handler({PUTCHAR}, putchars);
+}
+
+// ---- The walk ------------------------------------------------------------
+// Each command jumps straight to the code of the next one's type (one
+// indirect jump per command, taken from a table of labels). The commands
+// a loop body is made of have quick forms here that run when their
+// operands are as usual (numbers, resolved caches); a quick form cannot
+// fail and goes straight on. Every other case calls the plain handler.
+//
+// Compiled twice: with the command trace and without it, so the untraced
+// walk does not test for it on every command. Only a plain handler (poke
+// "infolevel") changes the level; the walk then returns true and the
+// caller continues in the other form.
+
+#ifdef ZUV_FUZZ
+#define FUZZ_STEP()                                                \
+    if (fuzz_steps_left >= 0 && --fuzz_steps_left < 0) {           \
+        endreason = ENDREASON_END;                                 \
+        return false;                                              \
+    }
+#else
+#define FUZZ_STEP()
+#endif
+
+#define DISPATCH()                                                           \
+    {                                                                        \
+        c = current;                                                         \
+        FUZZ_STEP()                                                          \
+        if (tracing) std_diag("executing", c->type, c->name);                \
+        if (__builtin_expect((unsigned)c->type >= (unsigned)COMMAND_TYPES, 0)) \
+            goto other;                                                      \
+        goto *labels[c->type];                                               \
+    }
+#define NEXT()             \
+    {                      \
+        current = c->next; \
+        DISPATCH();        \
     }
 
-static void run_commands() {
-    // Only a full handler (poke "infolevel") changes the level, so it is
-    // read again after those alone.
-    bool tracing = infolevel >= DEBUG;
-    // The list always ends with the empty record `cmdhead` (type 0).
-    for (;;) {
-        command *c = current;
-#ifdef ZUV_FUZZ
-        if (fuzz_steps_left >= 0 && --fuzz_steps_left < 0) {
-            endreason = ENDREASON_END;
-            return;
-        }
-#endif
-        if (__builtin_expect(tracing, 0)) std_diag("executing", c->type, c->name);
-        switch (c->type) {
-        case FIRST_COMMAND:
-            if (c == cmdhead) return;
-            report_not_implemented(c);
-            return;
-        case LABEL: case cSUBLINK: case NOP: case BREAK_HERE: case CONTINUE_HERE:
-        case CONTINUE_CORRECTION: case BREAK_MARK: case USER_FUNCTION: case END_FUNCTION:
-        case DOCU: case DATA:
-            NEXT();
-        case QGOTO:
-            // Resolved: straight past the markers after the label, unless
-            // every command is being traced.
-            if (c->symbol && !tracing) {
-                current = static_cast<command *>(c->symbol)->next;
-                continue;
-            }
-            jump(c);
-            break;
-        case GOTO: case GOSUB: case QGOSUB: case CALL: case QCALL: jump(c); break;
-        case RETURN: case RET_FROM_FUN: myreturn(c); break;
-        case END: endreason = ENDREASON_END; return;
-        case EXIT: {
-            stackentry *e = pop(stNUMBER);
-            double v = e->value;
-            exitcode = (v >= -2147483648.0 && v <= 2147483647.0) ? (int)v : -2147483647 - 1;
-            endreason = ENDREASON_EXIT;
-            return;
-        }
-        case BIND: mybind(c); break;
-        case DECIDE: {
-            stackentry *e = stackhead->next;
-            if (e->type == stNUMBER) {
-                stackhead = e;
-                current = e->value != 0 ? c->next->next : c->next;
-                continue;
-            }
-            decide(c);
-            break;
-        }
-        case SKIPPER:
-            skipper(c);
-            if (endreason != ENDREASON_NONE) return;
-            continue;   // runs the chosen jump itself
-        case FINDNOP: findnop(c); break;
-        case EXCEPTION: exception(c); break;
-        case ANDSHORT: case ORSHORT: logical_shortcut(c); break;
-        case SKIPONCE:
-            if (c->tag2 == 1) {
-                skiponce(c);
-                break;
-            }
-            NEXT();
-        case RESETSKIPONCE: resetskiponce(c); break;
-        case COMPILE: compile(c); break;
-        case EXECUTE: case EXECUTE2: execute(c); break;
-        case DIM: dim(c); break;
-        case FUNCTION:
-            if (numeric_function_in_place(c->tag)) NEXT();
-            function(c);
-            break;
-        case DOARRAY: doarray(c); break;
-        case ARRAYLINK: arraylink(c); break;
-        case PUSHARRAYREF: pusharrayref(c); break;
-        case CLEARREFS: clearrefs(c); break;
-        case ARRAYDIMENSION: case ARRAYSIZE: query_array(c); break;
-        case TOKEN: case TOKEN2: case SPLIT: case SPLIT2: token(c); break;
-        case TOKENALT: case TOKENALT2: case SPLITALT: case SPLITALT2: tokenalt(c); break;
-        case STARTFOR: startfor(c); break;
-        case FORCHECK: {
-            // Stack: start, end, step, value (top); leaves the verdict in
-            // the start's slot.
-            stackentry *v = stackhead->next, *step = v->next;
-            stackentry *end = step ? step->next : nullptr, *start = end ? end->next : nullptr;
-            if (start && v->type == stNUMBER && step->type == stNUMBER && end->type == stNUMBER &&
-                start->type == stNUMBER) {
-                double x = v->value, st = step->value, e = end->value, s = start->value;
-                bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
-                start->value = go ? 1 : 0;
-                stackhead = end;
-                NEXT();
-            }
-            forcheck(c);
-            break;
-        }
-        case FORINCREMENT: forincrement(c); NEXT();
-        case SWITCH_COMPARE: switch_compare(c); break;
-        case NEXT_CASE: next_case(c); break;
-        case BREAK: case MINOR_BREAK: mybreak(c); break;
-        case CONTINUE: mycontinue(c); break;
-        case PUSH_SWITCH_MARK: push_switch_mark(c); break;
-        case CLEAN_SWITCH_MARK: clean_switch_mark(c); break;
-        case DBLADD: case DBLMIN: case DBLMUL: {
-            // Two numbers: the result goes into the left one's slot.
-            stackentry *r = stackhead->next;
-            stackentry *l = r->next;
-            if (r->type == stNUMBER && l && l->type == stNUMBER) {
-                double a = l->value, b = r->value;
-                l->value = c->type == DBLADD ? a + b : c->type == DBLMIN ? a - b : a * b;
-                stackhead = r;
-                NEXT();
-            }
-            dblbin(c);
-            break;
-        }
-        case DBLDIV: case DBLPOW: dblbin(c); break;
-        case NEGATE: negate(c); break;
-        case PUSHDBLSYM:
-            if (symbol *sym = static_cast<symbol *>(c->symbol)) {
-                stackentry *e = push();
-                e->type = stNUMBER;
-                e->value = sym->value;
-                NEXT();
-            }
-            pushdblsym(c);
-            break;
-        case POP: popcommand(c); break;
-        case POPDBLSYM: {
-            stackentry *e = stackhead->next;
-            symbol *sym = static_cast<symbol *>(c->symbol);
-            if (sym && e->type == stNUMBER) {
-                sym->value = e->value;
-                stackhead = e;
-                NEXT();
-            }
-            popdblsym(c);
-            break;
-        }
-        case PUSHDBL: {
-            stackentry *e = push();
-            e->type = stNUMBER;
-            e->value = *static_cast<double *>(c->pointer);
-            NEXT();
-        }
-        case REQUIRE: require(c); break;
-        case PUSHFREE: pushfree(c); break;
-        case MAKELOCAL: makelocal(c); break;
-        case MAKESTATIC: makestatic(c); break;
-        case NUMPARAM: numparam(c); break;
-        case PUSHSYMLIST: pushsymlist_cmd(c); break;
-        case POPSYMLIST: popsymlist_cmd(c); break;
-        case RETVAL: retval(c); break;
-        case FUNCTION_OR_ARRAY: case STRINGFUNCTION_OR_ARRAY:
-            function_or_array(c);
-            continue;   // runs the converted command
-        case POKE: poke(c); break;
-        case POKEFILE: pokefile(c); break;
-        case SWAP: swap(); break;
-        case DUPLICATE: duplicate(); break;
-        case AND: case OR: case NOT: boole(c); break;
-        case LT: case GT: case LE: case GE: case EQ: case NE: dblrelop(c); break;
-        case STREQ: case STRNE: case STRLT: case STRLE: case STRGT: case STRGE: strrelop(c); break;
-        case PUSHSTRSYM: pushstrsym(c); break;
-        case POPSTRSYM: popstrsym(c); break;
-        case PUSHSTR: pushstr(c); break;
-        case CONCAT: concat(c); break;
-        case PUSHSTRPTR: pushstrptr(c); break;
-        case CHANGESTRING: changestring(c); break;
-        case GLOB: myglob(c); break;
-        case PRINT: print(c); break;
-        case MYREAD: myread(c); break;
-        case RESTORE: case QRESTORE: restore(c); break;
-        case ONESTRING: onestring(c); break;
-        case READDATA: readdata(c); break;
-        case OPEN: myopen(c); break;
-        case CHECKOPEN: case CHECKSEEK: checkopen(c); break;
-        case CLOSE: myclose(c); break;
-        case cPUSHSTREAM: push_switch(c); break;
-        case cPOPSTREAM: pop_switch(c); break;
-        case SEEK: case SEEK2: myseek(c); break;
-        case TESTEOF: testeof(c); break;
-        case WAIT: mywait(c); break;
-        case BELL: mybell(c); break;
-        case MOVE: mymove(c); break;
-        case CLEARSCR: clearscreen(c); break;
-        case COLOUR: colour(c); break;
-        case CHKPROMPT: chkprompt(c); break;
-        case ERROR: do_error(c); break;
-        case PUTCHAR: putchars(c); break;
-        default:
-            if (c->type >= OPENWIN && c->type <= LAST_COMMAND && gui_wrappers[c->type]) {
-                gui_wrappers[c->type](c, zuv);
-                break;
-            }
-            report_not_implemented(c);
-            return;
-        }
-        // A handler that reported an error stops the walk where it is.
-        if (endreason != ENDREASON_NONE) return;
-        tracing = infolevel >= DEBUG;
-        current = current->next;
+template <bool tracing>
+static bool run_commands() {
+    static void *labels[COMMAND_TYPES];
+    if (!labels[0]) {
+        for (int t = 0; t < COMMAND_TYPES; t++) labels[t] = handlers[t] ? &&plain : &&other;
+        for (int t : {LABEL, cSUBLINK, NOP, BREAK_HERE, CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK,
+                      USER_FUNCTION, END_FUNCTION, DOCU, DATA})
+            labels[t] = &&marker;
+        labels[FIRST_COMMAND] = &&first;
+        labels[QGOTO] = &&qgoto;
+        labels[END] = &&end;
+        labels[EXIT] = &&exit;
+        labels[DECIDE] = &&decide;
+        labels[SKIPPER] = &&skipper;
+        labels[SKIPONCE] = &&skiponce;
+        labels[FUNCTION] = &&function;
+        labels[FORCHECK] = &&forcheck;
+        labels[FORINCREMENT] = &&forincrement;
+        for (int t : {DBLADD, DBLMIN, DBLMUL, DBLDIV}) labels[t] = &&arith;
+        for (int t : {LT, GT, LE, GE, EQ, NE}) labels[t] = &&relop;
+        labels[PUSHDBLSYM] = &&pushdblsym;
+        labels[POPDBLSYM] = &&popdblsym;
+        labels[PUSHDBL] = &&pushdbl;
+        labels[FUNCTION_OR_ARRAY] = labels[STRINGFUNCTION_OR_ARRAY] = &&function_or_array;
     }
+    command *c;
+    DISPATCH();
+
+plain:
+    handlers[c->type](c);
+advance:
+    // A handler that reported an error stops the walk where it is.
+    if (endreason != ENDREASON_NONE) return false;
+    current = current->next;
+    if ((infolevel >= DEBUG) != tracing) return true;
+    DISPATCH();
+
+other:
+    if (c->type >= OPENWIN && c->type <= LAST_COMMAND && gui_wrappers[c->type]) {
+        gui_wrappers[c->type](c, zuv);
+        goto advance;
+    }
+    report_not_implemented(c);
+    return false;
+
+first:
+    // The list always ends with the empty record `cmdhead` (type 0).
+    if (c != cmdhead) report_not_implemented(c);
+    return false;
+
+marker:
+    NEXT();
+
+qgoto:
+    // Resolved: straight past the markers after the label, unless every
+    // command is being traced.
+    if (c->symbol && !tracing) {
+        current = static_cast<command *>(c->symbol)->next;
+        DISPATCH();
+    }
+    jump(c);
+    goto advance;
+
+end:
+    endreason = ENDREASON_END;
+    return false;
+
+exit : {
+    stackentry *e = pop(stNUMBER);
+    double v = e->value;
+    exitcode = (v >= -2147483648.0 && v <= 2147483647.0) ? (int)v : -2147483647 - 1;
+    endreason = ENDREASON_EXIT;
+    return false;
+}
+
+decide : {
+    stackentry *e = stackhead->next;
+    if (e->type == stNUMBER) {
+        stackhead = e;
+        current = e->value != 0 ? c->next->next : c->next;
+        DISPATCH();
+    }
+    decide(c);
+    goto advance;
+}
+
+skipper:
+    skipper(c);
+    if (endreason != ENDREASON_NONE) return false;
+    DISPATCH();   // runs the chosen jump itself
+
+skiponce:
+    if (c->tag2 == 1) {
+        skiponce(c);
+        goto advance;
+    }
+    NEXT();
+
+function:
+    if (numeric_function_in_place(c->tag)) NEXT();
+    function(c);
+    goto advance;
+
+forcheck : {
+    // Stack: start, end, step, value (top); the verdict replaces the start.
+    stackentry *v = stackhead->next, *step = v->next;
+    stackentry *end = step ? step->next : nullptr, *start = end ? end->next : nullptr;
+    if (start && v->type == stNUMBER && step->type == stNUMBER && end->type == stNUMBER &&
+        start->type == stNUMBER) {
+        double x = v->value, st = step->value, e = end->value, s = start->value;
+        bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
+        start->value = go ? 1 : 0;
+        stackhead = end;
+        NEXT();
+    }
+    forcheck(c);
+    goto advance;
+}
+
+forincrement:
+    forincrement(c);
+    NEXT();
+
+arith : {
+    // Two numbers: the result goes into the left one's slot.
+    stackentry *r = stackhead->next;
+    stackentry *l = r->next;
+    if (r->type == stNUMBER && l && l->type == stNUMBER) {
+        double a = l->value, b = r->value;
+        switch (c->type) {
+        case DBLADD: l->value = a + b; break;
+        case DBLMIN: l->value = a - b; break;
+        case DBLMUL: l->value = a * b; break;
+        default:
+            // A zero divisor is the handler's (it reports it).
+            if (!(std::fabs(b) >= DBL_MIN)) goto full;
+            l->value = a / b;
+            break;
+        }
+        stackhead = r;
+        NEXT();
+    }
+full:
+    dblbin(c);
+    goto advance;
+}
+
+relop : {
+    stackentry *r = stackhead->next;
+    stackentry *l = r->next;
+    if (r->type == stNUMBER && l && l->type == stNUMBER) {
+        double a = l->value, b = r->value;
+        bool v;
+        switch (c->type) {
+        case LT: v = a < b; break;
+        case GT: v = a > b; break;
+        case LE: v = a <= b; break;
+        case GE: v = a >= b; break;
+        case EQ: v = a == b; break;
+        default: v = a != b; break;
+        }
+        l->value = v ? 1 : 0;
+        stackhead = r;
+        NEXT();
+    }
+    dblrelop(c);
+    goto advance;
+}
+
+pushdblsym:
+    if (symbol *sym = static_cast<symbol *>(c->symbol)) {
+        stackentry *e = push();
+        e->type = stNUMBER;
+        e->value = sym->value;
+        NEXT();
+    }
+    pushdblsym(c);
+    goto advance;
+
+popdblsym : {
+    stackentry *e = stackhead->next;
+    symbol *sym = static_cast<symbol *>(c->symbol);
+    if (sym && e->type == stNUMBER) {
+        sym->value = e->value;
+        stackhead = e;
+        NEXT();
+    }
+    popdblsym(c);
+    goto advance;
+}
+
+pushdbl : {
+    stackentry *e = push();
+    e->type = stNUMBER;
+    e->value = *static_cast<double *>(c->pointer);
+    NEXT();
+}
+
+function_or_array:
+    function_or_array(c);
+    DISPATCH();   // runs the converted command
 }
 
 #undef NEXT
+#undef DISPATCH
+#undef FUZZ_STEP
 
 void run_it() {
     current = cmdroot;
     if (print_docu) {
         print_documentation();
     } else if (endreason == ENDREASON_NONE) {
-        run_commands();
+        if (!handlers[PRINT]) init_handlers();
+        bool traced = infolevel >= DEBUG;
+        while (traced ? run_commands<true>() : run_commands<false>()) traced = !traced;
     }
     program_state = 4;
     switch (errorlevel) {
