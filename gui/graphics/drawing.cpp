@@ -325,7 +325,7 @@ ZUV_METHOD(DRAWSET1) {
 }
 
 ZUV_METHOD(DRAWSET2) {
-    gui->outline = arg_n(c, 0) != 0;
+    gui->outline = arg_i(c, 0) != 0; // the flag is a whole number: 0.5 is 0
     const char *p = arg_s(c, 0);
     unsigned char *pat = gui->pattern;
     if (ifind(p, "HighSolidFill")) std::memset(pat, 0xff, 8);
