@@ -393,8 +393,10 @@ ZUV_METHOD(WINSET2) {
     set_colour(c, arg_s(c, 0), colour, arg_s(c, 1));
 }
 
-static int tint(int c, double t) {
-    double v = t < 1 ? 255 - (255 - c) * t : c * (2 - t);
+// The toolkit computes tints in single precision; so do we, so that
+// results on whole numbers (255 - 200 * 0.385) truncate the same way.
+static int tint(int c, float t) {
+    float v = t < 1 ? 255.0f - (255.0f - float(c)) * t : float(c) * (2.0f - t);
     return std::clamp(int(v), 0, 255);
 }
 
@@ -412,7 +414,7 @@ ZUV_METHOD(DRAWSET4) {
     else if (ifind(name, "Keyboard-Navigation-Color")) colour = pal.color(QPalette::Highlight);
     else if (ifind(name, "Quo-Favorite-Color")) colour = QColor(220, 220, 250);
     else return gui_error(c, "Invalid color");
-    static const struct { const char *word; double tint; } tints[] = {
+    static const struct { const char *word; float tint; } tints[] = {
         {"Lighten-1-Tint", 0.59}, {"Lighten-2-Tint", 0.385}, {"Lighten-Max-Tint", 0.0},
         {"Darken-1-Tint", 1.147}, {"Darken-2-Tint", 1.295}, {"Darken-3-Tint", 1.407},
         {"Darken-4-Tint", 1.555}, {"Darken-Max-Tint", 2.0}, {"Disabled-Label-Tint", 1.407},
