@@ -18,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <clocale>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -266,6 +267,11 @@ extern "C" __attribute__((visibility("default"))) int zuvgui_main(gui_host *host
     static int qargc = 1;
     static char *qargv[2] = {host->argv && host->argc > 0 ? host->argv[0] : const_cast<char *>("zuv"), nullptr};
     QApplication app(qargc, qargv);
+    // QApplication adopts the user's locale for the whole process; the
+    // interpreter prints and reads numbers ("%g", "%lf") and system error
+    // texts as in the C locale, before and after the first GUI statement.
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MESSAGES, "C");
     app.setQuitOnLastWindowClosed(false);
     if (QStyle *style = QStyleFactory::create("Fusion")) app.setStyle(style);
 
