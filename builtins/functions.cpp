@@ -41,7 +41,12 @@ static char *fromto(const char *s, long long start, long long end) {
     if (end < start || end < 0 || start > len - 1) return my_strdup("");
     if (start < 0) start = 0;
     if (end > len - 1) end = len - 1;
-    return my_strndup(s + start, (size_t)(end - start + 1));
+    // Within the text, so the bytes are copied without another scan.
+    size_t n = (size_t)(end - start + 1);
+    char *t = static_cast<char *>(my_malloc(n + 1));
+    std::memcpy(t, s + start, n);
+    t[n] = 0;
+    return t;
 }
 
 static bool is_blank(unsigned char c) {

@@ -146,7 +146,11 @@ void push_number(double value) {
 }
 
 void push_string_copy(const char *text) {
-    char *copy = my_strdup(text ? text : "");
+    // The length is known here, so the copy is one memcpy.
+    if (!text) text = "";
+    size_t len = std::strlen(text);
+    char *copy = static_cast<char *>(my_malloc(len + 1));
+    std::memcpy(copy, text, len + 1);
     stackentry *e = push();
     e->type = stSTRING;
     e->pointer = copy;
@@ -263,9 +267,11 @@ void popstrsym(command *cmd) {
     if (!cmd->name) return;
     symbol *s = string_symbol(cmd);
     if (!s) return;
-    char *copy = my_strdup(e->pointer);
+    // The popped entry owns its text: the variable takes it over.
+    char *text = e->pointer ? e->pointer : my_strdup("");
+    e->pointer = nullptr;
     my_free(s->pointer);
-    s->pointer = copy;
+    s->pointer = text;
 }
 
 void pushstrptr(command *cmd) {
