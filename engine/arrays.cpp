@@ -152,7 +152,8 @@ void dim(command *cmd)
     bool too_large = false;
     for (int k = 0; k < n; k++) {
         double v = pop(stNUMBER)->value;
-        int64_t c = (int64_t)trunc_int(v) + 1;
+        // A positive bound beyond the int range is too large, not negative.
+        int64_t c = v >= (double)MAX_ELEMENTS ? (int64_t)MAX_ELEMENTS : (int64_t)trunc_int(v) + 1;
         if (c <= 1) {
             errorf(ERR, "array index %d is less or equal zero", n - k);
             return;

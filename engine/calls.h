@@ -30,11 +30,11 @@ bool push_return_address(int type, command *cmd);
 // continue at the subroutine's entry.
 void call_subroutine(command *cmd);
 
-// Truncates toward zero into the int range (NaN gives 0).
+// Truncates toward zero to a 32-bit integer, like every integer argument:
+// a value outside the int range, infinity or NaN becomes INT_MIN (so a NaN
+// index is out of range instead of quietly meaning element 0).
 inline int trunc_int(double v)
 {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
+    if (!(v > -2147483649.0 && v < 2147483648.0)) return -2147483647 - 1;
     return (int)v;
 }
