@@ -131,9 +131,24 @@ void end_screen() {
     endwin();
 }
 
+// Text went to the terminal behind curses' back (a message, a shell
+// command's output). It stays visible, as the user expects; only the
+// cursor is no longer where curses believes, so the next move is made
+// absolute (-1, -1: position unknown).
+static void resync_cursor() {
+    int y, x;
+    getyx(stdscr, y, x);
+    wrefresh(stdscr);
+    mvcur(-1, -1, y, x);
+    std::fflush(stdout);   // mvcur writes through stdio
+}
+
 void screen_to_normal() {
     if (!curinized || shell_mode) return;
+    // What comes now starts where the program would write next.
+    leaveok(stdscr, FALSE);
     wrefresh(stdscr);
+    leaveok(stdscr, TRUE);
     reset_shell_mode();
     shell_mode = true;
 }
@@ -144,9 +159,7 @@ void screen_to_program() {
     // the end-of-run prompt follows the message.
     if (endreason == ENDREASON_ERROR) return;
     reset_prog_mode();
-    // Text went to the terminal behind curses' back: repaint everything at
-    // the next update (not now, so that the text can still be read).
-    clearok(curscr, TRUE);
+    resync_cursor();
     shell_mode = false;
 }
 
@@ -158,7 +171,7 @@ void screen_shell_mode() {
 void screen_prog_mode() {
     if (!curinized || !shell_mode) return;
     reset_prog_mode();
-    clearok(curscr, TRUE);
+    resync_cursor();
     shell_mode = false;
 }
 

@@ -365,6 +365,30 @@ def case_input_and_scroll(s):
 CASES["input_and_scroll"] = (case_input_and_scroll, INPUT_AND_SCROLL)
 
 
+def case_shell_output(s):
+    """Output of a shell command stays on the screen, below the text before it;
+    the screen's own output goes on at the right places afterwards."""
+    s.wait_text("done")
+    s.expect_row(2, "  abc")
+    s.expect_row(3, "from the shell")
+    s.expect_row(4, "second line")
+    s.expect_cells(6, 10, "after", 7, 0)
+    s.expect_cells(8, 20, "more", 1, 0)
+    s.expect_row(10, "done")
+    s.finish_at_prompt(0)
+
+
+SHELL_OUTPUT = """\
+clear screen
+print at(2, 2) "abc"
+a = system("echo from the shell; echo second line")
+print at(10, 6) "after";
+print at(20, 8) colour("red") "more";
+print at(0, 10) "done"
+"""
+CASES["shell_output"] = (case_shell_output, SHELL_OUTPUT)
+
+
 def main():
     zuv, name = os.path.abspath(sys.argv[1]), sys.argv[2]
     curses.setupterm("xterm", sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
