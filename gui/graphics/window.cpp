@@ -111,13 +111,22 @@ void ZuvWindow::apply_window_flags() {
 
     Qt::WindowModality modality = (feel == 1 || feel == 3) ? Qt::ApplicationModal : Qt::NonModal;
     if (windowModality() != modality) {
-        bool shown = isVisible();
+        // Modality takes effect only when the window is shown again. The
+        // program must not see the hiding as a change of activation.
+        bool shown = isVisible(), active = isActiveWindow();
+        int state = activation;
         QRect g = geometry();
         if (shown) hide();
         setWindowModality(modality);
         if (shown) {
             setGeometry(g);
             show();
+            if (active) {
+                activateWindow();
+                QApplication::setActiveWindow(this);
+            }
+            QCoreApplication::processEvents();
+            activation = state;
         }
     }
 
