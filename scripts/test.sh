@@ -5,6 +5,13 @@ set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# One locale with a decimal comma, so that the tests can show numbers keep
+# their "." whatever the user's locale is.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$' && [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
+  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+fi
 BUILD_DIR=build sh scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
 BUILD_DIR=build-asan CMAKE_ARGS="-DZUV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug" sh scripts/build.sh
