@@ -358,7 +358,9 @@ static void set_colour(gui_call &c, const char *option, QColor colour, const cha
     if (gui_failed(c)) return;
     if (v) {
         if (ifind(option, "BGColor")) {
+            // The background is filled, not blended: its alpha does not count.
             v->view_color = colour;
+            v->view_color.setAlpha(255);
             v->drop_cache();
             v->update();
         } else if (ifind(option, "HighColor")) {
