@@ -37,6 +37,7 @@ class Session:
     def __init__(self, zuv, name, program):
         self.dir = tempfile.mkdtemp(prefix="zuv-screen-")
         self.name = name + ".zuv"
+        self.zuv, self.program = zuv, program
         with open(os.path.join(self.dir, self.name), "w") as f:
             f.write(program)
         self.screen = Screen(ROWS, COLS)
@@ -387,6 +388,88 @@ print at(20, 8) colour("red") "more";
 print at(0, 10) "done"
 """
 CASES["shell_output"] = (case_shell_output, SHELL_OUTPUT)
+
+
+def case_print_forms(s):
+    """Every order of at/reverse/colour in print, input at, negative and
+    clipped positions, getscreen$ of coloured and reversed cells."""
+    s.wait_text("q: ")
+    s.send(b"zz\r")
+    s.wait_text("end")
+    s.expect_row(0, "neg")
+    s.expect_cells(1, 1, "A", 0, 7)
+    s.expect_cells(1, 3, "B", 0, 7)
+    s.expect_cells(1, 5, "C", 1, 0)
+    s.expect_cells(1, 7, "D", 1, 2)
+    s.expect_cells(1, 9, "E", 4, 0)
+    s.expect_cells(1, 11, "F", 3, 5)
+    s.expect_cells(1, 13, "G", 7, 0)               # colours reset after each print
+    s.expect_row(3, "q: zz")
+    s.expect_row(5, "14,1: :Whi:Bla,A:Bla:Whi, :Whi:Bla,B:Bla:Whi, :Whi:Bla,C:Red:Bla,"
+                    " :Whi:Bla,D:Red")
+    s.expect_row(6, ":Gre, :Whi:Bla,E:Blu:Bla, :Whi:Bla,F:Yel:Mag, :Whi:Bla,G:Whi:Bla")
+    s.expect_row(8, "25 80 [zz]")
+    s.expect_row(9, "2,2:c:Red:Blu, :Whi:Bla,e:Red:Blu, :Whi:Bla")
+    s.expect_cells(10, 0, "ce", 1, 4)
+    s.finish_at_prompt(0)
+
+
+PRINT_FORMS = """\
+clear screen
+print "text before the second clear screen"
+clear screen
+print reverse at(1, 1) "A";
+print at(3, 1) reverse "B";
+print colour("red") at(5, 1) "C";
+print colour("red", "green") at(7, 1) "D";
+print at(9, 1) colour("Blue") "E";
+print at(11, 1) colour("YELLOW", "mag") "F";
+print at(13, 1) "G";
+input at(0, 3) "q: " a$
+print at(-4, -2) "neg";
+print at(0, 5) getscreen$(0, 1, 13, 1);
+print at(0, 8) peek("screenheight"), peek("screenwidth"), " [", a$, "]"
+print at(0, 10) colour("red", "blue") "ce";
+print at(0, 9) getscreen$(1, 11 to 0, 10);
+print at(0, 12) "end"
+"""
+CASES["print_forms"] = (case_print_forms, PRINT_FORMS)
+
+
+def case_messages(s):
+    """Each failure of the screen statements: its message and status 1."""
+    sessions = [s] + [Session(s.zuv, f"messages{i}", program)
+                      for i, (program, _) in enumerate(MESSAGE_PROGRAMS) if i > 0]
+    try:
+        for session, (program, message) in zip(sessions, MESSAGE_PROGRAMS):
+            if program.startswith("clear screen"):
+                session.wait_text("---Program done, press RETURN---")
+                session.send(b"\r")
+            session.wait_exit()
+            session.expect_status(1)
+            want = f"---Error in {session.name}, line 2: {message}"
+            if want not in session.raw.decode("latin-1"):
+                raise Failure(f"{want!r} missing in {session.raw!r}")
+            session.expect_restored()
+    finally:
+        for session in sessions[1:]:
+            session.kill()
+            shutil.rmtree(session.dir, ignore_errors=True)
+
+
+MESSAGE_PROGRAMS = [
+    ("clear screen\nprint colour(\"red\", \"XX\") \"x\"\n", "unknown background colour: 'xx'"),
+    ("clear screen\nprint colour(\"Rd\") \"x\"\n", "unknown foreground colour: 'rd'"),
+    ("clear screen\nputscreen \"ab:x\", 1, 1\n", "illegal screen string"),
+    ("clear screen\nputscreen \",1:x:Whi:Bla\", 1, 1\n", "illegal screen string"),
+    ("print \"x\"\nk$ = inkey$(0)\n", "need to call 'clear screen' first"),
+    ("print \"x\"\nputscreen \"1,1:x:Whi:Bla\", 1, 1\n", "need to call 'clear screen' first"),
+    ("print \"x\"\nprint reverse \"x\"\n", "need to call 'clear screen' first"),
+    ("print \"x\"\nprint colour(\"red\", \"blue\") \"x\"\n", "need to call 'clear screen' first"),
+    ("print \"x\"\ninput at(1, 1) a$\n", "need to call 'clear screen' first"),
+    ("print \"x\"\na$ = getscreen$(0, 0, 1, 1)\n", "need to call 'clear screen' first"),
+]
+CASES["messages"] = (case_messages, MESSAGE_PROGRAMS[0][0])
 
 
 def main():
