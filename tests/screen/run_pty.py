@@ -230,6 +230,8 @@ def case_keys(s):
              (key("kdch1"), "del"), (key("kich1"), "ins"), (key("knp"), "scrndown"),
              (key("kpp"), "scrnup"), (key("kbs"), "backspace"), (b"\r", "enter"),
              (b"\x1b", "esc"), (b"\t", "tab"), (b"a", "a"), (b"Z", "Z"), (b"\x01", "key1"),
+             (b"\x08", "key8"), (key("kf24"), "f24"), (key("kent"), "enter"),
+             (key("kcbt"), "key161"), (b"~", "~"), (b" ", " "),
              (b"q", "q")]
     s.wait_text("press keys")
     for i, (data, name) in enumerate(sends):
