@@ -50,13 +50,13 @@ void *my_malloc(size_t size) {
 
 void my_free(void *p) { std::free(p); }
 
-char *my_strndup(const char *text, size_t n) {
-    size_t len = 0;
-    if (text) while (len < n && text[len]) len++;
+static char *copy_of(const char *text, size_t len) {
     char *p = static_cast<char *>(my_malloc(len + 1));
     if (len) std::memcpy(p, text, len);
     p[len] = 0;
     return p;
 }
 
-char *my_strdup(const char *text) { return my_strndup(text, text ? std::strlen(text) : 0); }
+char *my_strndup(const char *text, size_t n) { return copy_of(text, text ? strnlen(text, n) : 0); }
+
+char *my_strdup(const char *text) { return copy_of(text, text ? std::strlen(text) : 0); }
