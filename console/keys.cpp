@@ -1,6 +1,7 @@
 // inkey$: one key of the terminal screen, by name, with an optional
 // time-out. The key is read in this process with curses' own time-out.
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #undef ERR
 #undef OK
@@ -16,6 +17,8 @@ constexpr int CURSES_FAIL = -1;
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <cwchar>
+#include <cwctype>
 
 const char *zkey[ZKEY_COUNT + 1];
 
@@ -39,10 +42,30 @@ void init_zkey() {
     zkey[i] = "";
 }
 
-// The name of key code c; "" for codes that have none.
-static void key_name(int c, char *out, size_t size) {
+// The name of key code c (a curses key when keycode is set, else a
+// character); "" for codes that have none.
+static void key_name(int c, bool keycode, char *out, size_t size) {
     if (!zkey[kUP]) init_zkey();
     int k = -1;
+    if (!keycode) {
+        // A typed character other than the named controls is itself, in
+        // the bytes of the screen's character set.
+        if (c >= 128 && std::iswprint((wint_t)c)) {
+            char bytes[MB_LEN_MAX + 1];
+            std::mbstate_t st{};
+            size_t n = std::wcrtomb(bytes, (wchar_t)c, &st);
+            if (n != (size_t)-1 && n < size) {
+                bytes[n] = 0;
+                std::snprintf(out, size, "%s", bytes);
+                return;
+            }
+        }
+        if (c >= KEY_MIN) {
+            // Not a curses key: only its own text or nothing.
+            out[0] = 0;
+            return;
+        }
+    }
     switch (c) {
     case KEY_DOWN: k = kDOWN; break;
     case KEY_UP: k = kUP; break;
@@ -102,14 +125,16 @@ char *inkey_string(double timeout) {
             ms = m > INT_MAX ? INT_MAX : (int)m;
         }
         wtimeout(stdscr, ms);
-        int c = wgetch(stdscr);
-        if (c == CURSES_FAIL) {
+        wint_t wc = 0;
+        int got = wget_wch(stdscr, &wc);
+        if (got == CURSES_FAIL) {
             // A closed input makes a waiting read fail at once: don't spin.
             if (timeout < 0) napms(20);
             continue;
         }
-        if (c == KEY_RESIZE) continue;
-        key_name(c, name, sizeof name);
+        bool keycode = got == KEY_CODE_YES;
+        if (keycode && wc == KEY_RESIZE) continue;
+        key_name((int)wc, keycode, name, sizeof name);
         break;
     }
     wtimeout(stdscr, -1);

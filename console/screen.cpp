@@ -2,6 +2,7 @@
 // placement, scrolling output, line input, and saving and restoring
 // rectangles of the screen as text.
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
 // curses' ERR and OK would shadow the diagnostic levels.
@@ -22,10 +23,17 @@ constexpr int CURSES_FAIL = -1;
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <langinfo.h>
+#include <vector>
 
 int screen_colours = 0;
+bool screen_utf8 = false;
 int stdfc = 1, stdbc = 0;
 static SCREEN *screen = nullptr;
 static bool shell_mode = false;   // the terminal is lent to the shell or a message
@@ -84,12 +92,45 @@ static chtype default_attribute() { return screen_colours ? COLOR_PAIR(8 * stdfc
 
 static void end_screen_at_exit() { end_screen(); }
 
+// The screen shows the program's bytes in the terminal's character set,
+// taken from the environment; a bare C locale is taken as UTF-8, the
+// encoding of every other text the interpreter hands out. Only LC_CTYPE
+// changes: byte-wise ctype calls give the same results in UTF-8 locales.
+static void screen_locale() {
+    if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        const char *name = std::setlocale(LC_CTYPE, nullptr);
+        if (name && (!std::strcmp(name, "C") || !std::strcmp(name, "POSIX")) &&
+            !std::setlocale(LC_CTYPE, "C.UTF-8"))
+            std::setlocale(LC_CTYPE, "C");
+    }
+    screen_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Bytes of the character at p (at most n bytes there); 1 for a byte that
+// starts no valid character. *wc gets the character, or -1 for such a byte.
+static size_t char_length(const char *p, size_t n, wint_t *wc) {
+    wchar_t w = 0;
+    std::mbstate_t st{};
+    size_t k = n ? std::mbrtowc(&w, p, n, &st) : 0;
+    if (k == 0 || k == (size_t)-1 || k == (size_t)-2) {
+        *wc = n ? (wint_t)-1 : 0;
+        if (n && (unsigned char)*p < 128) *wc = (unsigned char)*p;
+        return n ? 1 : 0;
+    }
+    *wc = (wint_t)w;
+    return k;
+}
+
+static bool printable(wint_t wc) { return wc != (wint_t)-1 && wc >= 32 && wc != 127 && std::iswprint(wc); }
+
 // Sets the screen up; false (with an error) when the terminal cannot do it.
 static bool curinit() {
     if (curinized) return true;
     // Our handlers first: curses keeps its hands off signals handled already.
     guard_signals();
     flush_streams();
+    screen_locale();
     screen = newterm(nullptr, stdout, stdin);
     if (!screen) {
         error(ERR, "could not set up the terminal screen (is TERM set?)");
@@ -193,18 +234,22 @@ void screen_write(const char *text) {
     }
     size_t len = std::strlen(text);
     if (len == 0) return;
-    waddnstr(stdscr, text, (int)(len - 1));
+    // The last character (all its bytes) is written on its own.
+    size_t last = len - 1;
+    if (screen_utf8)
+        while (last > 0 && len - last < 4 && ((unsigned char)text[last] & 0xC0) == 0x80) last--;
+    waddnstr(stdscr, text, (int)std::min<size_t>(last, INT_MAX));
     // A last character in the bottom right corner stays there instead of
     // scrolling the whole screen up (the next output moves on).
     int y, x;
     getyx(stdscr, y, x);
-    unsigned char c = (unsigned char)text[len - 1];
+    unsigned char c = (unsigned char)text[last];
     if (y == LINES - 1 && x == COLS - 1 && c >= 32) {
         scrollok(stdscr, FALSE);
-        waddch(stdscr, c);
+        waddnstr(stdscr, text + last, (int)(len - last));
         scrollok(stdscr, TRUE);
     } else {
-        waddch(stdscr, c);
+        waddnstr(stdscr, text + last, (int)(len - last));
     }
     wrefresh(stdscr);
 }
@@ -251,12 +296,22 @@ void screen_readline(char *buf, int size) {
         if (c == '\n' || c == '\r' || c == KEY_ENTER) break;
         if (c == KEY_BACKSPACE || c == 127 || c == 8) {
             if (n == 0) continue;
-            n--;
+            // Off goes the last character with all its bytes.
+            int start = n - 1;
+            if (screen_utf8)
+                while (start > 0 && n - start < 4 && ((unsigned char)buf[start] & 0xC0) == 0x80) start--;
+            wint_t wc;
+            size_t k = char_length(buf + start, (size_t)(n - start), &wc);
+            if (k != (size_t)(n - start)) start = n - 1, wc = (unsigned char)buf[start];
+            int cells = printable(wc) ? std::max(1, ::wcwidth((wchar_t)wc)) : 1;
+            n = start;
             int y, x;
             getyx(stdscr, y, x);
-            if (x > 0) x--;
-            else if (y > 0) y--, x = COLS - 1;
-            mvwaddch(stdscr, y, x, ' ');
+            for (int i = 0; i < cells; i++) {
+                if (x > 0) x--;
+                else if (y > 0) y--, x = COLS - 1;
+                mvwaddch(stdscr, y, x, ' ');
+            }
             wmove(stdscr, y, x);
             wrefresh(stdscr);
             continue;
@@ -327,6 +382,27 @@ void colour(command *cmd) {
 
 static bool on_screen(long long x, long long y) { return x >= 0 && y >= 0 && x < COLS && y < LINES; }
 
+static wchar_t char_at(int y, int x) {
+    cchar_t cell;
+    wchar_t wch[CCHARW_MAX + 1] = {0};
+    attr_t attrs = 0;
+    short pair = 0;
+    if (mvwin_wch(stdscr, y, x, &cell) == CURSES_FAIL || getcchar(&cell, wch, &attrs, &pair, nullptr) == CURSES_FAIL)
+        return L' ';
+    return wch[0];
+}
+
+// True when column x of line y is the right half of a double-width
+// character (curses reports that character there again).
+static bool right_half(int y, int x) {
+    int col = 0;
+    while (col < x) {
+        wchar_t c = char_at(y, col);
+        col += printable((wint_t)c) && ::wcwidth(c) == 2 ? 2 : 1;
+    }
+    return col > x;
+}
+
 // Each cell is the character and its colours, "c:Whi:Bla"; columns first.
 char *getscreen_string(int x1, int y1, int x2, int y2) {
     if (!need_screen()) return my_strdup("");
@@ -337,7 +413,8 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
         error(ERR, "screen rectangle too large");
         return my_strdup("");
     }
-    size_t size = 40 + (size_t)(w * h) * 10 + 1;
+    // A cell is a character of up to MB_CUR_MAX bytes and 9 more.
+    size_t size = 40 + (size_t)(w * h) * (9 + (size_t)MB_CUR_MAX) + 1;
     char *text = static_cast<char *>(my_malloc(size));
     size_t len = (size_t)std::snprintf(text, size, "%lld,%lld:", w, h);
     int oy, ox;
@@ -348,17 +425,25 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
                 len += (size_t)std::snprintf(text + len, size - len, " blbl");
                 continue;
             }
-            wmove(stdscr, (int)y, (int)x);
-            chtype cell = winch(stdscr);
-            int c = (int)(cell & A_CHARTEXT);
-            if (c < 32 || c > 126) c = ' ';
+            // The character keeps its bytes (UTF-8 stays UTF-8).
+            char c[MB_LEN_MAX + 1] = " ";
+            short pair = 0;
+            cchar_t cell;
+            wchar_t wch[CCHARW_MAX + 1] = {0};
+            attr_t attrs = 0;
+            if (mvwin_wch(stdscr, (int)y, (int)x, &cell) != CURSES_FAIL &&
+                getcchar(&cell, wch, &attrs, &pair, nullptr) != CURSES_FAIL && printable((wint_t)wch[0]) &&
+                !(::wcwidth(wch[0]) == 2 && right_half((int)y, (int)x))) {
+                std::mbstate_t st{};
+                size_t n = std::wcrtomb(c, wch[0], &st);
+                c[n == (size_t)-1 || n == 0 ? (c[0] = ' ', 1) : n] = 0;
+            }
             if (screen_colours) {
-                int pair = PAIR_NUMBER(cell & A_COLOR);
                 const char *f = zc2short(pair / 8);
                 const char *b = zc2short(pair % 8);
-                len += (size_t)std::snprintf(text + len, size - len, "%c:%s:%s,", c, f, b);
+                len += (size_t)std::snprintf(text + len, size - len, "%s:%s:%s,", c, f, b);
             } else {
-                len += (size_t)std::snprintf(text + len, size - len, "%c:???:???,", c);
+                len += (size_t)std::snprintf(text + len, size - len, "%s:???:???,", c);
             }
         }
     if (len > 0 && text[len - 1] == ',') text[--len] = 0;
@@ -392,27 +477,52 @@ void putchars(command *cmd) {
     }
     const char *cells = text + used;
     size_t len = std::strlen(cells);
+    // Where each cell that has text starts: a character (one byte, or all
+    // the bytes of a multi-byte one), ":", colour, ":", colour, ",".
+    std::vector<size_t> starts;
+    for (size_t p = 0; p < len;) {
+        starts.push_back(p);
+        wint_t wc;
+        p += char_length(cells + p, len - p, &wc) + 9;
+    }
     // The last cell must not scroll the screen when it fills the corner.
     scrollok(stdscr, FALSE);
     // Only the cells that land on the screen are visited; the others are
     // skipped over in the text.
     long long i0 = x < 0 ? -(long long)x : 0, i1 = std::min<long long>(w, (long long)COLS - x);
     long long j0 = y < 0 ? -(long long)y : 0, j1 = std::min<long long>(h, (long long)LINES - y);
+    // Lines whose previous column got a double-width character: its right
+    // half covers this column, which is left alone.
+    std::vector<char> covered((size_t)std::max<long long>(0, j1 - j0), 0);
     for (long long i = i0; i < i1; i++) {
         long long col = (long long)x + i;
         for (long long j = j0; j < j1; j++) {
             long long row = (long long)y + j;
-            unsigned long long p = ((unsigned long long)i * (unsigned long long)h + (unsigned long long)j) * 10;
-            int c = ' ', f = 0, b = 0;
-            if (p < len) {
-                c = (unsigned char)cells[p];
-                f = cell_colour(cells, len, (size_t)p + 2);
-                b = cell_colour(cells, len, (size_t)p + 6);
+            unsigned long long k = (unsigned long long)i * (unsigned long long)h + (unsigned long long)j;
+            const char *c = " ";
+            size_t n = 1;
+            int f = 0, b = 0;
+            if (k < starts.size()) {
+                size_t p = starts[k];
+                wint_t wc;
+                n = char_length(cells + p, len - p, &wc);
+                c = printable(wc) ? cells + p : (n = 1, " ");
+                f = cell_colour(cells, len, p + n + 1);
+                b = cell_colour(cells, len, p + n + 5);
             }
-            if (c < 32 || c > 126) c = ' ';
+            char &wide = covered[(size_t)(j - j0)];
+            if (wide) {
+                wide = 0;
+                continue;
+            }
+            if (n > 1) {
+                wint_t wc;
+                char_length(c, n, &wc);
+                wide = ::wcwidth((wchar_t)wc) == 2;
+            }
             if (screen_colours) wattrset(stdscr, COLOR_PAIR(8 * f + b));
             wmove(stdscr, (int)row, (int)col);
-            waddch(stdscr, (chtype)c);
+            waddnstr(stdscr, c, (int)n);
         }
     }
     scrollok(stdscr, TRUE);

@@ -34,13 +34,13 @@ class Failure(Exception):
 
 
 class Session:
-    def __init__(self, zuv, name, program):
+    def __init__(self, zuv, name, program, env_changes=None, utf8=False):
         self.dir = tempfile.mkdtemp(prefix="zuv-screen-")
         self.name = name + ".zuv"
         self.zuv, self.program = zuv, program
         with open(os.path.join(self.dir, self.name), "w") as f:
             f.write(program)
-        self.screen = Screen(ROWS, COLS)
+        self.screen = Screen(ROWS, COLS, utf8)
         self.raw = b""
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
@@ -49,6 +49,11 @@ class Session:
         env = dict(os.environ, TERM="xterm", LINES=str(ROWS), COLUMNS=str(COLS))
         for v in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             env.pop(v, None)
+        for v, value in (env_changes or {}).items():
+            if value is None:
+                env.pop(v, None)
+            else:
+                env[v] = value
         pid = os.fork()
         if pid == 0:
             os.setsid()
@@ -474,11 +479,72 @@ MESSAGE_PROGRAMS = [
 CASES["messages"] = (case_messages, MESSAGE_PROGRAMS[0][0])
 
 
+def case_utf8(s):
+    """UTF-8 text on the screen: output, the bottom-right corner, getscreen$
+    and putscreen with the bytes kept, line input with backspace, inkey$ of a
+    typed character. A bare C locale counts as UTF-8 too."""
+    second = None
+    try:
+        for session in (s, None):
+            if session is None:
+                env = {v: None for v in os.environ if v.startswith("LC_") or v == "LANG"}
+                session = second = Session(s.zuv, "utf8_c", UTF8, dict(env, LC_ALL="C"), utf8=True)
+            session.wait_text("in: ")
+            session.send("aé€".encode() + b"\x7f\r")
+            session.wait_text("key: ")
+            session.send("ö".encode())
+            session.wait_text("end")
+            session.expect_row(0, "grün ünd €")
+            session.expect_cells(2, 0, "é", 1, 4)
+            session.expect_row(4, "          grün")
+            session.expect_cells(4, 10, "grün", 7, 0)
+            session.expect_row(5, "          é")
+            session.expect_cells(5, 10, "é", 1, 4)
+            session.expect_row(6, "4,1:g:Whi:Bla,r:Whi:Bla,ü:Whi:Bla,n:Whi:Bla 14")
+            session.expect_row(11, "[aé] 3")
+            session.expect_row(12, "[ö] 2")
+            session.expect_cells(24, 79, "€", 7, 0)
+            # The right half of a double-width character reads as a blank.
+            session.expect_row(17, "3,1:字:Whi:Bla, :Whi:Bla,x:Whi:Bla")
+            session.expect_row(18, "copied")
+            session.finish_at_prompt(0)
+    finally:
+        if second:
+            second.kill()
+            shutil.rmtree(second.dir, ignore_errors=True)
+
+
+UTF8 = """\
+clear screen
+print at(0, 0) "grün ünd €"
+print at(0, 2) colour("red", "blue") "é";
+a$ = getscreen$(0, 0, 3, 0)
+b$ = getscreen$(0, 2, 0, 2)
+putscreen a$, 10, 4
+putscreen b$, 10, 5
+print at(0, 6) a$, " ", len(b$)
+input at(0, 10) "in: " n$
+print at(0, 11) "[", n$, "] ", len(n$)
+print at(0, 12) "key: ";
+k$ = inkey$
+print at(0, 12) "[", k$, "] ", len(k$), "    "
+print at(79, 24) "€";
+print at(0, 16) "字x";
+c$ = getscreen$(0, 16, 2, 16)
+putscreen c$, 20, 16
+d$ = getscreen$(20, 16, 22, 16)
+print at(0, 17) c$;
+if c$ = d$ print at(0, 18) "copied";
+print at(0, 14) "end";
+"""
+CASES["utf8"] = (case_utf8, UTF8, {"env_changes": {"LC_ALL": "C.UTF-8"}, "utf8": True})
+
+
 def main():
     zuv, name = os.path.abspath(sys.argv[1]), sys.argv[2]
     curses.setupterm("xterm", sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
-    run, program = CASES[name]
-    s = Session(zuv, name, program)
+    run, program, *options = CASES[name]
+    s = Session(zuv, name, program, **(options[0] if options else {}))
     try:
         run(s)
     except Failure as e:

@@ -2,6 +2,9 @@
 curses writes for TERM=xterm, so tests can read text and colours back."""
 
 
+import codecs
+
+
 class Cell:
     __slots__ = ("ch", "fg", "bg", "rev")
 
@@ -10,8 +13,11 @@ class Cell:
 
 
 class Screen:
-    def __init__(self, rows=25, cols=80):
+    def __init__(self, rows=25, cols=80, utf8=False):
         self.rows, self.cols = rows, cols
+        # Bytes are characters of their own, or UTF-8 as a terminal set to it.
+        self.decode = (codecs.getincrementaldecoder("utf-8")(errors="replace").decode
+                       if utf8 else (lambda data: data.decode("latin-1")))
         self.main = self._blank_grid()
         self.alt = self._blank_grid()
         self.grid = self.main
@@ -52,7 +58,7 @@ class Screen:
 
     # --- writing --------------------------------------------------------
     def feed(self, data: bytes):
-        for ch in data.decode("latin-1"):
+        for ch in self.decode(data):
             self._feed_char(ch)
 
     def _feed_char(self, ch):
