@@ -7,11 +7,26 @@
 //   move V x y [left|middle|right] | press V x y BUTTON | release V x y BUTTON | leave V
 //   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT | repeat N ACTION
 //   state W                                        (minimized, maximized, active, hidden)
+//   keyclick V SPEC                                (a key press that window shortcuts see first)
+//   menu V HEAD:ITEM | menu V HEAD:SUB:ITEM        (chooses an enabled item of V's menu bar)
+//   menus V                                        (prints V's menu bar and every item's state)
+//   popup print | popup choose LABEL | popup dismiss
+//   dialog print | dialog click LABEL | dialog type TEXT | dialog accept | dialog cancel | dialog key SPEC
+// A blocking dialog or pop-up menu plays the next block while it is open.
 #include "gui/core/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
@@ -22,6 +37,7 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QUrl>
+#include <QVariant>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,6 +132,159 @@ void mouse(QWidget *w, QEvent::Type type, const QStringList &a, Qt::MouseButton 
 
 Qt::MouseButtons held_buttons;
 
+// Exported by QtGui for key simulation: offers a key press to the
+// shortcuts first, as a real key press does.
+} // namespace
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
+namespace {
+
+QByteArray label_of(const QObject *o) {
+    QVariant l = o->property("zuvLabel");
+    if (l.isValid()) return l.toByteArray();
+    if (auto *a = qobject_cast<const QAction *>(o)) return a->text().replace("&&", "&").toUtf8();
+    if (auto *b = qobject_cast<const QAbstractButton *>(o)) return b->text().replace("&&", "&").toUtf8();
+    return QByteArray();
+}
+
+// Chooses the item at the end of a path of labels, as a click would.
+void choose_menu_item(QWidget *w, const QString &path) {
+    QMenuBar *bar = w ? w->findChild<QMenuBar *>("menubar") : nullptr;
+    if (!bar) return;
+    QList<QByteArray> parts = path.toUtf8().split(':');
+    QList<QAction *> actions = bar->actions();
+    for (int i = 0; i < parts.size(); i++) {
+        QAction *hit = nullptr;
+        for (QAction *a : actions) {
+            if (a->isSeparator() || label_of(a) != parts[i]) continue;
+            if (i + 1 < parts.size() && !a->menu()) continue;
+            hit = a;
+            break;
+        }
+        if (!hit || !hit->isEnabled()) return;
+        if (i + 1 == parts.size()) {
+            hit->trigger();
+            return;
+        }
+        actions = hit->menu()->actions();
+    }
+}
+
+// One menu as text: "text [keys] (off) (x)" per item, as displayed, submenus in braces,
+// radio items marked "(r)".
+QByteArray menu_text(QMenu *m) {
+    QByteArray out;
+    for (QAction *act : m->actions()) {
+        if (!out.isEmpty()) out += " | ";
+        if (act->isSeparator()) {
+            out += "--";
+            continue;
+        }
+        out += act->text().toUtf8();
+        if (!act->shortcut().isEmpty()) out += " [" + act->shortcut().toString().toUtf8() + "]";
+        if (!act->isEnabled()) out += " (off)";
+        if (act->actionGroup() && act->actionGroup()->isExclusive()) out += " (r)";
+        if (act->isChecked()) out += " (x)";
+        if (act->menu()) out += " {" + menu_text(act->menu()) + "}";
+    }
+    return out;
+}
+
+void print_menus(QWidget *w, const QString &name) {
+    QMenuBar *bar = w ? w->findChild<QMenuBar *>("menubar") : nullptr;
+    if (!bar) {
+        std::printf("menus %s: none\n", name.toUtf8().constData());
+    } else {
+        std::printf("menus %s: %d,%d %dx%d\n", name.toUtf8().constData(), bar->x(), bar->y(), bar->width(),
+                    bar->height());
+        for (QAction *act : bar->actions())
+            if (act->menu()) std::printf("  %s {%s}\n", label_of(act).constData(), menu_text(act->menu()).constData());
+    }
+    std::fflush(stdout);
+}
+
+void popup_action(const QStringList &a, const QString &line) {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) {
+        std::printf("popup: none\n");
+        std::fflush(stdout);
+        return;
+    }
+    const QString what = a.value(1);
+    if (what == "print") {
+        QByteArray items;
+        for (QAction *act : menu->actions()) {
+            if (!items.isEmpty()) items += '|';
+            items += act->isSeparator() ? QByteArray("--") : "[" + label_of(act) + "]";
+        }
+        std::printf("popup at %d,%d: %s\n", menu->pos().x(), menu->pos().y(), items.constData());
+        std::fflush(stdout);
+    } else if (what == "choose") {
+        QByteArray label = line.section(' ', 2, -1, QString::SectionSkipEmpty).toUtf8();
+        for (QAction *act : menu->actions())
+            if (!act->isSeparator() && label_of(act) == label) {
+                menu->setActiveAction(act);
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &e);
+                return;
+            }
+    } else if (what == "dismiss") {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(menu, &e);
+    }
+}
+
+void dialog_action(const QStringList &a, const QString &line) {
+    QWidget *d = QApplication::activeModalWidget();
+    if (!d) {
+        std::printf("dialog: none\n");
+        std::fflush(stdout);
+        return;
+    }
+    const QString what = a.value(1);
+    const QString rest = line.section(' ', 2, -1, QString::SectionSkipEmpty);
+    if (what == "print") {
+        QByteArray out = "dialog \"" + d->windowTitle().toUtf8() + "\"";
+        if (auto *box = qobject_cast<QMessageBox *>(d)) {
+            static const char *const icons[] = {"none", "information", "warning", "critical", "question"};
+            int icon = int(box->icon());
+            out += QByteArray(" ") + (icon >= 0 && icon < 5 ? icons[icon] : "?");
+            out += " text \"" + box->text().toUtf8() + "\" buttons";
+            for (QAbstractButton *b : box->buttons()) out += " [" + label_of(b) + "]";
+            if (box->defaultButton()) out += " default [" + label_of(box->defaultButton()) + "]";
+        } else if (auto *fd = qobject_cast<QFileDialog *>(d)) {
+            static const char *const modes[] = {"any", "existing", "directory", "existing-files"};
+            int m = int(fd->fileMode());
+            out += QByteArray(" ") + (m >= 0 && m < 4 ? modes[m] : "?");
+            out += fd->acceptMode() == QFileDialog::AcceptSave ? " save" : " open";
+            if (fd->testOption(QFileDialog::ShowDirsOnly)) out += " dirs-only";
+            out += " in " + fd->directory().absolutePath().toUtf8();
+            if (auto *edit = fd->findChild<QLineEdit *>("fileNameEdit")) out += " name \"" + edit->text().toUtf8() + "\"";
+        }
+        std::printf("%s\n", out.constData());
+        std::fflush(stdout);
+    } else if (what == "click") {
+        QByteArray label = rest.toUtf8();
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            if (b->isVisible() && label_of(b) == label) {
+                b->click();
+                return;
+            }
+        std::fprintf(stderr, "test script: no button \"%s\"\n", label.constData());
+    } else if (what == "type") {
+        if (auto *edit = d->findChild<QLineEdit *>("fileNameEdit")) edit->setText(rest);
+    } else if (what == "accept") {
+        if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->accept();
+    } else if (what == "cancel") {
+        if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->reject();
+    } else if (what == "key") {
+        key_spec k = parse_key(a.value(2));
+        QWidget *target = d->focusWidget() ? d->focusWidget() : d;
+        send_key(target, QEvent::KeyPress, k);
+        send_key(target, QEvent::KeyRelease, k);
+    }
+}
+
 void act(const QString &line);
 
 void act(const QString &line) {
@@ -140,6 +309,20 @@ void act(const QString &line) {
         key_spec k = parse_key(a.value(2));
         if (cmd != "keyup") send_key(w, QEvent::KeyPress, k);
         if (cmd != "keydown") send_key(w, QEvent::KeyRelease, k);
+    } else if (cmd == "keyclick" && w) {
+        key_spec k = parse_key(a.value(2));
+        QWidget *target = w->focusWidget() ? w->focusWidget() : w;
+        if (!qt_sendShortcutOverrideEvent(target, 0, k.key, k.mods, k.text, false, 1))
+            send_key(target, QEvent::KeyPress, k);
+        send_key(target, QEvent::KeyRelease, k);
+    } else if (cmd == "menus") {
+        print_menus(w, a.value(1));
+    } else if (cmd == "menu" && w) {
+        choose_menu_item(w, line.section(' ', 2, -1, QString::SectionSkipEmpty));
+    } else if (cmd == "popup") {
+        popup_action(a, line);
+    } else if (cmd == "dialog") {
+        dialog_action(a, line);
     } else if (cmd == "move" && w) {
         if (!w->property("zuvEntered").toBool()) {
             QPointF local(a.value(2).toDouble(), a.value(3).toDouble());
