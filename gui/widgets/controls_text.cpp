@@ -1,0 +1,148 @@
+// One-line text controls and static texts.
+#include "gui/widgets/controls.h"
+
+#include "builtins/function_codes.h"
+#include "gui/graphics/view.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+
+namespace {
+
+// A label and an entry field; the divider between them is where the
+// field starts.
+class ZuvTextControl : public QWidget, public ZuvControl {
+public:
+    ZuvTextControl(const char *name, QWidget *parent) : QWidget(parent) {
+        setObjectName(QString::fromUtf8(name));
+        label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        edit = new QLineEdit(this);
+        setFocusProxy(edit);
+        setFocusPolicy(Qt::StrongFocus);
+        // editingFinished: Return, or leaving the field after a change;
+        // setText is silent.
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            ZuvMessage m = control_message(this, "ZVtc");
+            m.text = edit->text().toStdString();
+            send_message(this, m);
+        });
+    }
+    void set_label(const QString &text) override {
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    }
+    void set_divider(int d) {
+        divider = std::max(d, 0);
+        lay_out();
+    }
+    QSize sizeHint() const override { return QSize(divider + edit->sizeHint().width(), edit->sizeHint().height()); }
+
+    QLabel *label;
+    QLineEdit *edit;
+    int divider = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { lay_out(); }
+    // Keys that reach the control itself belong to its field; those the
+    // field passes back up (Return) go on to the parent.
+    void keyPressEvent(QKeyEvent *e) override { forward(e); }
+    void keyReleaseEvent(QKeyEvent *e) override { forward(e); }
+
+private:
+    bool forwarding = false;
+    void forward(QKeyEvent *e) {
+        if (forwarding) {
+            e->ignore();
+            return;
+        }
+        forwarding = true;
+        QApplication::sendEvent(edit, e);
+        forwarding = false;
+    }
+    void lay_out() {
+        label->setGeometry(0, 0, divider, height());
+        edit->setGeometry(divider, 0, std::max(width() - divider, 0), height());
+    }
+};
+
+class ZuvStaticText : public QLabel {
+public:
+    ZuvStaticText(const char *name, const QString &text, QWidget *parent) : QLabel(parent) {
+        setObjectName(QString::fromUtf8(name));
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setFocusPolicy(Qt::NoFocus);
+    }
+};
+
+ZuvTextControl *text_control(gui_call &c) {
+    return static_cast<ZuvTextControl *>(control_lookup(
+        c, arg_s(c, 0), "TEXTCONTROL", [](QWidget *w) { return dynamic_cast<ZuvTextControl *>(w) != nullptr; }));
+}
+
+} // namespace
+
+ZUV_METHOD(CREATETEXTCONTROL) {
+    ZuvView *parent = control_parent(c, arg_s(c, 3));
+    if (!parent) return;
+    auto *t = new ZuvTextControl(arg_s(c, 0), parent);
+    QString label = arg_q(c, 1);
+    t->set_label(label);
+    t->edit->setText(arg_q(c, 2));
+    t->set_divider(QFontMetrics(t->font()).horizontalAdvance(label) + 5);
+    set_frame_preferred_height(t, arg_rect(c, 0));
+    place_control(t);
+}
+
+ZUV_METHOD(TEXTCONTROL2) {
+    if (ZuvTextControl *t = text_control(c)) t->edit->setText(arg_q(c, 1));
+}
+
+ZUV_METHOD(TEXTCONTROL3) {
+    if (ZuvTextControl *t = text_control(c))
+        t->edit->setEchoMode(arg_i(c, 0) > 0 ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+ZUV_METHOD(TEXTCONTROL4) {
+    if (ZuvTextControl *t = text_control(c)) t->edit->clear();
+}
+
+ZUV_FUNCTION(fTEXTCONTROLGET) {
+    if (ZuvTextControl *t = text_control(c)) c.result = t->edit->text().toStdString();
+}
+
+// TEXT x,y: placed with its baseline near y, then as large as its text.
+ZUV_METHOD(CREATETEXT) {
+    ZuvView *parent = control_parent(c, arg_s(c, 2));
+    if (!parent) return;
+    auto *t = new ZuvStaticText(arg_s(c, 0), arg_q(c, 1), parent);
+    t->setFont(plain_font());
+    t->setGeometry(QRect(QPoint(arg_i(c, 0), arg_i(c, 1) - 3), t->sizeHint()));
+    place_control(t);
+}
+
+ZUV_METHOD(TEXT2) {
+    ZuvView *parent = control_parent(c, arg_s(c, 2));
+    if (!parent) return;
+    auto *t = new ZuvStaticText(arg_s(c, 0), arg_q(c, 1), parent);
+    t->setGeometry(arg_rect(c, 0));
+    place_control(t);
+}
+
+ZUV_METHOD(TEXTALIGN) {
+    const char *option = arg_s(c, 1);
+    Qt::Alignment a;
+    if (ifind(option, "align-left")) a = Qt::AlignLeft;
+    else if (ifind(option, "align-center")) a = Qt::AlignHCenter;
+    else if (ifind(option, "align-right")) a = Qt::AlignRight;
+    else return gui_error(c, "Unknown option");
+    QWidget *w = control_lookup(c, arg_s(c, 0), "TEXT",
+                                [](QWidget *x) { return dynamic_cast<ZuvStaticText *>(x) != nullptr; });
+    if (w) static_cast<ZuvStaticText *>(w)->setAlignment(a | Qt::AlignVCenter);
+}
