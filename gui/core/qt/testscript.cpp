@@ -7,6 +7,8 @@
 //   move V x y [left|middle|right] | press V x y BUTTON | release V x y BUTTON | leave V
 //   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT | repeat N ACTION
 //   state W                                        (minimized, maximized, active, hidden)
+//   type V TEXT                                    (each character of TEXT as a typed key)
+//   formats V                                      (the colour runs of each line of a text area)
 //   keyclick V SPEC                                (a key press that window shortcuts see first)
 //   menu V HEAD:ITEM | menu V HEAD:SUB:ITEM        (chooses an enabled item of V's menu bar)
 //   menus V                                        (prints V's menu bar and every item's state)
@@ -18,7 +20,12 @@
 #include "gui/graphics/window.h"
 
 #include <QAbstractButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QAction>
+#include <QDir>
 #include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
@@ -258,7 +265,9 @@ void dialog_action(const QStringList &a, const QString &line) {
             out += QByteArray(" ") + (m >= 0 && m < 4 ? modes[m] : "?");
             out += fd->acceptMode() == QFileDialog::AcceptSave ? " save" : " open";
             if (fd->testOption(QFileDialog::ShowDirsOnly)) out += " dirs-only";
-            out += " in " + fd->directory().absolutePath().toUtf8();
+            // Folders below the test's own are shown relative to it.
+            QString dir = fd->directory().absolutePath(), rel = QDir::current().relativeFilePath(dir);
+            out += " in " + (rel.startsWith("..") ? dir : "./" + rel).toUtf8();
             if (auto *edit = fd->findChild<QLineEdit *>("fileNameEdit")) out += " name \"" + edit->text().toUtf8() + "\"";
         }
         std::printf("%s\n", out.constData());
@@ -305,7 +314,28 @@ void act(const QString &line) {
         QCoreApplication::sendEvent(qApp, &e);
     } else if (cmd == "resize" && window(a.value(1))) window(a[1])->resize(a.value(2).toInt(), a.value(3).toInt());
     else if (cmd == "focus" && w) w->setFocus(Qt::OtherFocusReason);
-    else if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && w) {
+    else if (cmd == "type" && w) {
+        // Every character of the rest of the line, as typed keys.
+        for (QChar ch : line.section(' ', 2, -1)) {
+            key_spec k;
+            k.key = ch.toUpper().unicode();
+            k.text = ch;
+            send_key(w, QEvent::KeyPress, k);
+            send_key(w, QEvent::KeyRelease, k);
+        }
+    } else if (cmd == "formats" && qobject_cast<QTextEdit *>(w)) {
+        // The colour runs of every line of a text area.
+        QTextDocument *d = qobject_cast<QTextEdit *>(w)->document();
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            std::printf("formats %s %d:", a[1].toUtf8().constData(), b.blockNumber() + 1);
+            for (const QTextLayout::FormatRange &r : b.layout()->formats()) {
+                QColor col = r.format.foreground().color();
+                std::printf(" %d+%d=%d,%d,%d", r.start, r.length, col.red(), col.green(), col.blue());
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    } else if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && w) {
         key_spec k = parse_key(a.value(2));
         if (cmd != "keyup") send_key(w, QEvent::KeyPress, k);
         if (cmd != "keydown") send_key(w, QEvent::KeyRelease, k);
