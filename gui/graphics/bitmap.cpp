@@ -14,11 +14,14 @@
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BITMAP COLOUR reads the bytes of ARGB32 pixels as blue, green, red");
 
-// Larger sides would overflow the byte counts of a row.
+// Limits of one bitmap: a side fits the 16-bit sizes of TGA files, and the
+// pixels (4 bytes each) stay far below what the machine can hold, since
+// the memory is filled at once.
 static constexpr int MAX_SIDE = 32767;
+static constexpr long long MAX_PIXELS = 1LL << 26;
 
 std::unique_ptr<ZuvBitmap> make_bitmap(int w, int h, const char *name) {
-    if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) return nullptr;
+    if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE || (long long)w * h > MAX_PIXELS) return nullptr;
     auto b = std::make_unique<ZuvBitmap>();
     b->image = QImage(w, h, QImage::Format_ARGB32);
     if (b->image.isNull()) return nullptr;

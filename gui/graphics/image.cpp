@@ -31,9 +31,9 @@ QImage load_image(const char *file, int *status) {
         *status = 1;
         return QImage();
     }
-    // The reader decides by the contents, not by the file's name. Big
-    // pictures are allowed: a program's own images may be large.
-    QImageReader::setAllocationLimit(1024);
+    // The reader decides by the contents, not by the file's name. A
+    // picture may be as large as a bitmap (2^26 pixels of 4 bytes).
+    QImageReader::setAllocationLimit(256);
     QImageReader reader(&f);
     QImage img = reader.read();
     if (img.isNull()) {
