@@ -66,7 +66,14 @@ protected:
         p.setPen(QColor(128, 128, 128));
         p.drawRect(0, 0, ramps_width() - 1, 4 * RAMP_H + 1);
     }
-    void mousePressEvent(QMouseEvent *e) override {
+    void mousePressEvent(QMouseEvent *e) override { pick(e); }
+    // Dragging over the ramps keeps choosing.
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (e->buttons() & Qt::LeftButton) pick(e);
+    }
+
+private:
+    void pick(QMouseEvent *e) {
         int i = (int(e->position().x()) - 1) / CELL, ramp = (int(e->position().y()) - 1) / RAMP_H;
         if (e->position().x() < 1 || e->position().y() < 1 || i < 0 || i >= CELLS || ramp < 0 || ramp > 3) return;
         int v = level(i);
@@ -76,8 +83,6 @@ protected:
         update();
         changed_by_user();
     }
-
-private:
     QLineEdit *field[3];
     static int level(int cell) { return (cell * 255 + (CELLS - 1) / 2) / (CELLS - 1); }
     void show_values() {

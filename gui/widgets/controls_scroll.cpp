@@ -6,6 +6,7 @@
 #include "gui/graphics/view.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -40,12 +41,14 @@ public:
     // The view moves against the viewport, and is large enough to show
     // everything the bars can reach.
     void scroll_target() {
+        if (!target) return; // removed by VIEW REMOVE
         int h = hbar ? hbar->value() : 0, v = vbar ? vbar->value() : 0;
         int extra_w = hbar ? std::max(hbar->maximum(), 0) : 0, extra_h = vbar ? std::max(vbar->maximum(), 0) : 0;
         target->setGeometry(-h, -v, view_size.width() + extra_w, view_size.height() + extra_h);
     }
 
-    QWidget *target, *viewport;
+    QPointer<QWidget> target;
+    QWidget *viewport;
     QScrollBar *vbar = nullptr, *hbar = nullptr;
     int border = FANCY_BORDER;
     QSize view_size;
