@@ -63,7 +63,7 @@ template <class Box> void create_box(gui_call &c) {
     ZuvView *parent = control_parent(c, arg_s(c, 2));
     if (!parent) return;
     auto *b = new Box(arg_s(c, 0), arg_q(c, 1), parent);
-    b->setGeometry(QRect(QPoint(int(arg_i(c, 0)), int(arg_i(c, 1))), b->sizeHint()));
+    b->setGeometry(QRect(arg_point(c, 0), b->sizeHint()));
     b->setFocusPolicy(Qt::StrongFocus);
     if (arg_n(c, 2) > 0) b->setChecked(true);
     place_control(b);
@@ -123,8 +123,7 @@ static ZuvPictureButton *picture_button(gui_call &c, bool two_state, int first_f
     if (!parent) return nullptr;
     QImage img[4];
     for (int i = 0; i < files; i++) img[i] = load_picture(arg_s(c, first_file + i));
-    int x = arg_i(c, 0), y = arg_i(c, 1);
-    QRect frame(QPoint(x, y), img[0].isNull() ? QSize(1, 1) : img[0].size());
+    QRect frame(arg_point(c, 0), img[0].isNull() ? QSize(1, 1) : img[0].size());
     auto *b = new ZuvPictureButton(frame, arg_s(c, 0), two_state, parent);
     if (two_state) {
         b->on = img[0];

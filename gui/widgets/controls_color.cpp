@@ -108,7 +108,7 @@ ZUV_METHOD(COLORCONTROL1) {
     ZuvView *parent = control_parent(c, arg_s(c, 1));
     if (!parent) return;
     auto *cc = new ZuvColorControl(arg_s(c, 0), parent);
-    cc->setGeometry(QRect(QPoint(arg_i(c, 0), arg_i(c, 1)), cc->sizeHint()));
+    cc->setGeometry(QRect(arg_point(c, 0), cc->sizeHint()));
     place_control(cc);
 }
 

@@ -123,7 +123,7 @@ ZUV_METHOD(CREATETEXT) {
     if (!parent) return;
     auto *t = new ZuvStaticText(arg_s(c, 0), arg_q(c, 1), parent);
     t->setFont(plain_font());
-    t->setGeometry(QRect(QPoint(arg_i(c, 0), arg_i(c, 1) - 3), t->sizeHint()));
+    t->setGeometry(QRect(arg_point(c, 0) - QPoint(0, 3), t->sizeHint()));
     place_control(t);
 }
 
