@@ -24,8 +24,8 @@ public:
     ZuvSlider(const char *name, const QString &text, int min, int max, QWidget *parent) : QAbstractSlider(parent) {
         setObjectName(QString::fromUtf8(name));
         label = text;
+        // The value starts at 0, kept within the limits.
         setRange(min, std::max(min, max));
-        setValue(min);
         setTracking(false);
         setFocusPolicy(Qt::StrongFocus);
         // Keys and wheel change the value here; the program's changes are quiet.
