@@ -192,39 +192,52 @@ void ZuvText::select_bytes(int anchor, int position, bool scroll) {
     if (scroll) ensureCursorVisible();
 }
 
-int ZuvText::insert_text(const std::string &text, int offset) {
+int ZuvText::insert_text(const std::string &text, int pos) {
     changed = true;
-    std::string insert = text;
+    QTextDocument *d = document();
+    pos = std::clamp(pos, 0, d->characterCount() - 1);
+    QString insert = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (text.size() == 1 && completion_on) {
-        std::string all = bytes();
-        offset = std::clamp(offset, 0, int(all.size()));
-        int c = offset - 1;
-        while (c >= 0 && all[c] != ' ' && all[c] != '\n' && all[c] != '\t') c--;
-        std::string typed = all.substr(size_t(c + 1), size_t(offset - c - 1)) + text;
-        size_t n = size_t(offset - c);
+        // The word being typed runs back to a space, newline or tab.
+        int c = pos - 1;
+        for (; c >= 0; c--) {
+            QChar ch = d->characterAt(c);
+            if (ch == u' ' || ch == u'\t' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) break;
+        }
+        QTextCursor word(d);
+        word.setPosition(c + 1);
+        word.setPosition(pos, QTextCursor::KeepAnchor);
+        std::string typed = word.selectedText().toUtf8().toStdString() + text;
+        size_t n = typed.size();
         if (long(n) > completion_threshold) {
             for (const std::string &w : completions) {
                 if (w.size() < n || w.compare(0, n, typed) != 0) continue;
+                std::string rest = w.substr(n - 1);
+                insert = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
                 completion_pending = true;
-                completion_start = offset + 1;
-                completion_end = c + 1 + int(w.size());
-                insert = w.substr(n - 1);
+                completion_start = pos + 1;
+                completion_end = pos + int(insert.size());
                 break;
             }
         }
     }
-    QTextCursor cur(document());
-    cur.setPosition(to_pos(offset));
-    cur.insertText(QString::fromUtf8(insert.data(), qsizetype(insert.size())));
+    QTextCursor cur(d);
+    cur.setPosition(pos);
+    cur.insertText(insert);
     return int(insert.size());
 }
 
-void ZuvText::delete_bytes(int start, int end) {
-    if (end <= start) return;
+void ZuvText::remove_selection() {
+    QTextCursor cur = textCursor();
+    if (cur.hasSelection()) cur.removeSelectedText();
+}
+
+void ZuvText::select_pos(int anchor, int position, bool scroll) {
     QTextCursor cur(document());
-    cur.setPosition(to_pos(start));
-    cur.setPosition(to_pos(end), QTextCursor::KeepAnchor);
-    cur.removeSelectedText();
+    cur.setPosition(anchor);
+    cur.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cur);
+    if (scroll) ensureCursorVisible();
 }
 
 void ZuvText::undo_edit() {
@@ -379,17 +392,17 @@ void ZuvText::keyPressEvent(QKeyEvent *e) {
 // Typed text replaces the selection; a completion is left selected, so
 // that further typing replaces it.
 void ZuvText::type_text(const std::string &text) {
-    int s = sel_start(), e = sel_end();
-    delete_bytes(s, e);
+    int s = textCursor().selectionStart();
+    remove_selection();
     int n = insert_text(text, s);
-    if (completion_pending) select_bytes(completion_start, completion_end, false);
-    else select_bytes(s + n, s + n, true);
+    if (completion_pending) select_pos(completion_start, completion_end, false);
+    else select_pos(s + n, s + n, true);
 }
 
 void ZuvText::enter_key() {
-    int s = sel_start(), e = sel_end();
     std::string insert = "\n";
     if (autoindent) {
+        int s = sel_start();
         std::string t = bytes();
         int from = s;
         while (from > 0 && t[size_t(from - 1)] != '\n') from--;
@@ -397,10 +410,11 @@ void ZuvText::enter_key() {
         while (to < s && (t[size_t(to)] == ' ' || t[size_t(to)] == '\t')) to++;
         insert += t.substr(size_t(from), size_t(to - from));
     }
-    delete_bytes(s, e);
-    int n = insert_text(insert, s);
-    if (completion_pending) select_bytes(completion_start, completion_end, false);
-    else select_bytes(s + n, s + n, true);
+    int at = textCursor().selectionStart();
+    remove_selection();
+    int n = insert_text(insert, at);
+    if (completion_pending) select_pos(completion_start, completion_end, false);
+    else select_pos(at + n, at + n, true);
 }
 
 void ZuvText::word_left(bool shift) {
@@ -443,10 +457,10 @@ void ZuvText::insertFromMimeData(const QMimeData *source) {
 }
 
 void ZuvText::paste_text(const std::string &text) {
-    int s = sel_start(), e = sel_end();
-    delete_bytes(s, e);
+    int s = textCursor().selectionStart();
+    remove_selection();
     int n = insert_text(text, s);
-    select_bytes(s + n, s + n, true);
+    select_pos(s + n, s + n, true);
 }
 
 void ZuvText::inputMethodEvent(QInputMethodEvent *e) {

@@ -47,7 +47,7 @@ public:
     std::vector<std::string> completions;
     bool completion_on = true;
     bool completion_pending = false;
-    int completion_start = 0, completion_end = 0;
+    int completion_start = 0, completion_end = 0; // document positions
     int completion_threshold = 3;
     bool wrap = true;
     bool autoindent = false;
@@ -63,10 +63,12 @@ public:
     int sel_end() const;
     void select_bytes(int start, int end, bool scroll);
 
-    // Inserts at a byte offset, completing a single typed byte when a
-    // completion word matches; sets the changed flag.
-    int insert_text(const std::string &text, int offset); // bytes inserted
-    void delete_bytes(int start, int end);
+    // Inserts at a document position, completing a single typed byte when
+    // a completion word matches; sets the changed flag. Returns the length
+    // inserted, in document positions.
+    int insert_text(const std::string &text, int pos);
+    void remove_selection();
+    void select_pos(int anchor, int position, bool scroll);
 
     // Newline lines over a byte range, their count and the line of an offset.
     static logical_lines fill_sol_eol(const std::string &t, int start, int end);

@@ -62,7 +62,7 @@ ZUV_METHOD(TEXTADD) {
     ZuvText *t = text_lookup(c, arg_s(c, 0));
     if (!t) return;
     // At the start of the selection, which stays selected (shifted).
-    t->insert_text(arg_s(c, 1), t->sel_start());
+    t->insert_text(arg_s(c, 1), t->textCursor().selectionStart());
 }
 
 ZUV_METHOD(TEXTCLEAR) {
@@ -82,14 +82,14 @@ ZUV_METHOD(TEXTSET) {
     const char *cmd = arg_s(c, 1);
     if (ifind(cmd, "Cut")) {
         t->copy();
-        t->delete_bytes(t->sel_start(), t->sel_end());
+        t->remove_selection();
     } else if (ifind(cmd, "Copy")) {
         t->copy();
     } else if (ifind(cmd, "Paste")) {
         QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty()) t->paste_text(text.toUtf8().toStdString());
     } else if (ifind(cmd, "Clear")) {
-        t->delete_bytes(t->sel_start(), t->sel_end());
+        t->remove_selection();
     } else if (ifind(cmd, "Select-All")) {
         t->selectAll();
     } else if (ifind(cmd, "Undo")) {
