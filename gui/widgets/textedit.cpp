@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -471,9 +472,43 @@ void ZuvText::inputMethodEvent(QInputMethodEvent *e) {
 
 // ---- scroll view and lookup ------------------------------------------------
 
-ZuvTextScroll::ZuvTextScroll(const QRect &frame, QWidget *parent) : QWidget(parent) {
+ZuvTextScroll::ZuvTextScroll(const QRect &frame, QWidget *parent) : QFrame(parent) {
     setObjectName("scroll_list");
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(BORDER);
     setGeometry(frame);
+}
+
+// A visible bar that follows one of the area's own bars both ways.
+static QScrollBar *mirror(QScrollBar *own, Qt::Orientation o, const QRect &frame, int follow, QWidget *parent) {
+    auto *bar = new QScrollBar(o, parent);
+    bar->setGeometry(frame);
+    bar->setRange(own->minimum(), own->maximum());
+    bar->setPageStep(own->pageStep());
+    bar->setSingleStep(own->singleStep());
+    bar->setValue(own->value());
+    QObject::connect(own, &QScrollBar::rangeChanged, bar, [own, bar](int lo, int hi) {
+        bar->setPageStep(own->pageStep());
+        bar->setSingleStep(own->singleStep());
+        bar->setRange(lo, hi);
+    });
+    QObject::connect(own, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    QObject::connect(bar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    set_follow(bar, follow);
+    bar->show();
+    return bar;
+}
+
+void ZuvTextScroll::attach(ZuvText *t, bool vertical, bool horizontal) {
+    const QRect area = t->geometry();
+    if (vertical)
+        mirror(t->verticalScrollBar(), Qt::Vertical, QRect(area.right() + 1, area.top(), BAR, area.height()), 0x1434,
+               this);
+    if (horizontal)
+        mirror(t->horizontalScrollBar(), Qt::Horizontal, QRect(area.left(), area.bottom() + 1, area.width(), BAR),
+               0x4234, this);
+    t->has_vertical = vertical;
+    t->has_horizontal = horizontal;
 }
 
 void ZuvTextScroll::resizeEvent(QResizeEvent *) { follow_children(this); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFrame>
 #include <QSyntaxHighlighter>
 #include <QTextEdit>
 #include <string>
@@ -105,10 +106,16 @@ private:
     void enter_key();
 };
 
-// The scroll view around an area created with scroll bars ("scroll_list").
-class ZuvTextScroll : public QWidget {
+class QScrollBar;
+
+// The scroll view around an area created with scroll bars ("scroll_list"):
+// a sunken border, the area inside it, and bars beside and below it that
+// mirror the area's own (hidden) bars.
+class ZuvTextScroll : public QFrame {
 public:
     ZuvTextScroll(const QRect &frame, QWidget *parent);
+    void attach(ZuvText *text, bool vertical, bool horizontal);
+    static constexpr int BORDER = 2, BAR = 14;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -19,7 +19,6 @@
 #include <cstring>
 
 static constexpr int SCROLL_BAR = 14;
-static constexpr int BORDER = 2;        // the scroll view's fancy border
 static constexpr int FOLLOW_ALL = 0x1234;
 
 // TEXTEDIT x1,y1 TO x2,y2, id$, scrollbars, view$
@@ -40,20 +39,16 @@ ZUV_METHOD(TEXTEDIT) {
         return;
     }
     // The scroll view is the area's frame grown by its border and bars.
-    QRect outer = frame.adjusted(-BORDER, -BORDER, BORDER, BORDER);
+    const int border = ZuvTextScroll::BORDER;
+    QRect outer = frame.adjusted(-border, -border, border, border);
     if (vertical) outer.setRight(outer.right() + SCROLL_BAR);
     if (horizontal) outer.setBottom(outer.bottom() + SCROLL_BAR);
     auto *scroll = new ZuvTextScroll(outer, parent);
-    auto *t = new ZuvText(QRect(QPoint(0, 0), outer.size()), arg_s(c, 0), scroll);
-    t->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    t->setLineWidth(BORDER);
-    t->has_vertical = vertical;
-    t->has_horizontal = horizontal;
-    t->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    t->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     int layout = window_of(parent)->layout;
     set_follow(scroll, layout == -1 ? FOLLOW_ALL : layout);
+    auto *t = new ZuvText(QRect(QPoint(border, border), frame.size()), arg_s(c, 0), scroll);
     set_follow(t, FOLLOW_ALL);
+    scroll->attach(t, vertical, horizontal);
     t->show();
     scroll->show();
 }
