@@ -223,6 +223,7 @@ void popup_action(const QStringList &a, const QString &line) {
         for (QAction *act : menu->actions()) {
             if (!items.isEmpty()) items += '|';
             items += act->isSeparator() ? QByteArray("--") : "[" + label_of(act) + "]";
+            if (menu->actionGeometry(act).height() <= 0) items += " (hidden)";
         }
         std::printf("popup at %d,%d: %s\n", menu->pos().x(), menu->pos().y(), items.constData());
         std::fflush(stdout);
