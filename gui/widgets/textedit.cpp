@@ -383,7 +383,7 @@ void ZuvText::keyPressEvent(QKeyEvent *e) {
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) return enter_key();
-    if (e->matches(QKeySequence::Undo)) return undo_edit();
+    if (!isReadOnly() && e->matches(QKeySequence::Undo)) return undo_edit();
     const QString t = e->text();
     if (!isReadOnly() && !shortcut && !t.isEmpty() && ((t[0] >= u' ' && t[0] != u'\x7f') || t[0] == u'\t'))
         return type_text(t.toUtf8().toStdString());

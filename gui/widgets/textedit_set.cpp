@@ -121,7 +121,9 @@ ZUV_METHOD(TEXTSET2) {
         t->wrap = flag;
         t->apply_wrap();
     } else if (ifind(opt, "editable")) {
+        // Read-only text can still be selected with the mouse and the keys.
         t->setReadOnly(!flag);
+        if (!flag) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     } else if (ifind(opt, "color-case-sensitive")) {
         t->case_sensitive = flag;
     } else if (ifind(opt, "tabwidth")) {
