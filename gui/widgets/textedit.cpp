@@ -313,8 +313,6 @@ std::vector<shown_line> shown_lines(const QTextDocument *d) {
 
 } // namespace
 
-int ZuvText::display_lines() const { return int(shown_lines(document()).size()); }
-
 int ZuvText::offset_at(int line) const {
     if (line < 0) return 0;
     std::vector<shown_line> lines = shown_lines(document());

@@ -62,7 +62,7 @@ public:
     int to_byte(int pos) const;
     int sel_start() const;                // byte offsets of the selection
     int sel_end() const;
-    void select_bytes(int start, int end, bool scroll);
+    void select_bytes(int anchor, int position, bool scroll);
 
     // Inserts at a document position, completing a single typed byte when
     // a completion word matches; sets the changed flag. Returns the length
@@ -76,8 +76,7 @@ public:
     int count_lines() const;
     static int line_at(const std::string &t, int offset);
 
-    // Displayed (wrapped) lines: number, start offset (bytes), caret line.
-    int display_lines() const;
+    // Displayed (wrapped) lines: start offset (bytes), caret line, sizes.
     int offset_at(int line) const;        // 0 below, text length beyond the last line
     int current_line() const;             // 0-based, of the selection start
     double line_width(int line) const;
