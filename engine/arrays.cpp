@@ -235,7 +235,7 @@ void dim(command *cmd)
 // place. False when any of that does not hold.
 static bool numeric_element(command *cmd)
 {
-    symbol *sym = (symbol *)cmd->symbol;
+    symbol *sym = cached_symbol(cmd);
     int n = cmd->tag, mode = cmd->tag2;
     if (!sym || n <= 0 || (mode != 0 && mode != 1)) return false;
     array *arr = (array *)sym->pointer;
@@ -272,7 +272,7 @@ void doarray(command *cmd)
 {
     if (numeric_element(cmd)) return;
     const char *name = cmd->name ? cmd->name : "";
-    symbol *sym = (symbol *)cmd->symbol;
+    symbol *sym = cached_symbol(cmd);
     if (!sym) {
         sym = get_command_sym(cmd, syARRAY, 0);
         name = cmd->name ? cmd->name : "";
@@ -280,7 +280,7 @@ void doarray(command *cmd)
             errorf(ERR, "'%s()' is neither array nor subroutine", strip(name));
             return;
         }
-        cmd->symbol = sym;
+        cache_symbol(cmd, sym);
     }
     int mode = cmd->tag2;
     bool assign = mode == 1 || mode == 3;
@@ -362,7 +362,7 @@ void query_array(command *cmd)
     int n = 0;
     if (cmd->type == ARRAYSIZE) n = trunc_int(pop(stNUMBER)->value);
     stackentry *ref = pop(stSTRING_OR_NUMBER_ARRAYREF);
-    symbol *sym = (symbol *)cmd->symbol;
+    symbol *sym = cached_symbol(cmd);
     if (!sym) {
         const char *name = ref->pointer ? ref->pointer : "";
         sym = get_sym(name, syARRAY, 0);
@@ -370,7 +370,7 @@ void query_array(command *cmd)
             errorf(ERR, "array '%s()' is not defined", strip(name));
             return;
         }
-        cmd->symbol = sym;
+        cache_symbol(cmd, sym);
     }
     array *arr = (array *)sym->pointer;
     if (cmd->type == ARRAYSIZE) {

@@ -6,6 +6,10 @@
 
 struct libfile;
 
+// Stamp of the main program's symbol caches: it never changes, so a cache
+// filled there stays valid (see cache_epoch below).
+extern const uint64_t main_epoch;
+
 struct command {
     int32_t type = 0;
     int32_t serial = 0;
@@ -22,6 +26,12 @@ struct command {
     int32_t line = 0;
     libfile *library = nullptr;
     int32_t switch_number = 0;
+    // A symbol cached in `symbol` is valid while cache_stamp equals
+    // *cache_epoch: the epoch of the subroutine holding the command (kept
+    // in its entry CLEARREFS's cache_stamp, renewed at every entry and
+    // exit), or main_epoch.
+    uint64_t cache_stamp = 0;
+    const uint64_t *cache_epoch = &main_epoch;
 };
 
 struct libfile {

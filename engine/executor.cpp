@@ -331,7 +331,7 @@ relop : {
 }
 
 pushdblsym:
-    if (symbol *sym = static_cast<symbol *>(c->symbol)) {
+    if (symbol *sym = cached_symbol(c)) {
         stackentry *e = push();
         e->type = stNUMBER;
         e->value = sym->value;
@@ -342,7 +342,7 @@ pushdblsym:
 
 popdblsym : {
     stackentry *e = stackhead->next;
-    symbol *sym = static_cast<symbol *>(c->symbol);
+    symbol *sym = cached_symbol(c);
     if (sym && e->type == stNUMBER) {
         sym->value = e->value;
         stackhead = e;

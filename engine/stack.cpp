@@ -226,10 +226,10 @@ void pushstr(command *cmd) {
 }
 
 static symbol *numeric_symbol(command *cmd) {
-    symbol *s = static_cast<symbol *>(cmd->symbol);
+    symbol *s = cached_symbol(cmd);
     if (!s) {
         s = get_command_sym(cmd, syNUMBER, 3);
-        cmd->symbol = s;
+        cache_symbol(cmd, s);
     }
     return s;
 }
@@ -249,10 +249,10 @@ void popdblsym(command *cmd) {
 }
 
 static symbol *string_symbol(command *cmd) {
-    symbol *s = static_cast<symbol *>(cmd->symbol);
+    symbol *s = cached_symbol(cmd);
     if (!s) {
         s = get_command_sym(cmd, sySTRING, 3);
-        cmd->symbol = s;
+        cache_symbol(cmd, s);
     }
     return s;
 }

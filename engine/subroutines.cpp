@@ -1,5 +1,6 @@
 // Subroutine calls at run time: argument passing on the value stack,
 // locals, statics, array parameters, return values and execute().
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -147,21 +148,37 @@ void function_or_array(command *cmd)
 void pushsymlist_cmd(command *) { pushsymlist(); }
 void popsymlist_cmd(command *) { popsymlist(); }
 
+const uint64_t main_epoch = 1;
+static uint64_t last_epoch = main_epoch;
+
+// Number of commands on the reference chain starting after `cmd`; the
+// exit sequences point back to the chain's start, so stop on coming round.
+static int chain_length(const command *cmd)
+{
+    const command *start = cmd->ref_next;
+    if (!start) return 0;
+    int n = 1, limit = commandcount;
+    for (const command *p = start->ref_next; p && p != start && n <= limit; p = p->ref_next) n++;
+    return n;
+}
+
+// The reference chain runs through the subroutine's named commands, from
+// its entry CLEARREFS; the exit sequences point back to that one. Instead
+// of clearing every cache on the chain, the subroutine's epoch is renewed:
+// a cache filled before holds an older stamp and is resolved again. The
+// chain is walked once, on the first entry, to point its commands at the
+// epoch.
 void clearrefs(command *cmd)
 {
-    // The chain runs through the subroutine's named commands; the exit
-    // sequences point back to its start, so stop on coming round again.
-    command *start = cmd->ref_next;
-    int n = 0, limit = commandcount;
-    if (start) {
-        start->symbol = nullptr;
-        n = 1;
-        for (command *p = start->ref_next; p && p != start && n <= limit; p = p->ref_next) {
-            p->symbol = nullptr;
-            n++;
-        }
+    command *entry = cmd->ref_next && cmd->ref_next->type == CLEARREFS ? cmd->ref_next : cmd;
+    if (entry->cache_epoch != &entry->cache_stamp) {
+        entry->cache_epoch = &entry->cache_stamp;
+        int n = 0, limit = commandcount;
+        for (command *p = entry->ref_next; p && p != entry && n <= limit; p = p->ref_next, n++)
+            p->cache_epoch = &entry->cache_stamp;
     }
-    if (infolevel >= DEBUG) errorf(DEBUG, "removed references from %d symbols", n);
+    entry->cache_stamp = ++last_epoch;
+    if (infolevel >= DEBUG) errorf(DEBUG, "removed references from %d symbols", chain_length(cmd));
 }
 
 void makelocal(command *cmd)

@@ -1,6 +1,8 @@
 // Symbols and symbol lists: one global list and one list per active call.
 #pragma once
 
+#include "engine/command.h"
+
 enum sym_type { sySTRING = 0, syNUMBER = 1, syFREE = 2, syARRAY = 3 };
 
 struct array;
@@ -26,7 +28,16 @@ extern symstack *symroot;
 extern symstack *symhead;
 
 symbol *get_sym(const char *name, int type, int mode);
-struct command;
+// The symbol a command resolved, while its cache is valid; else null.
+inline symbol *cached_symbol(const command *cmd)
+{
+    return cmd->cache_stamp == *cmd->cache_epoch ? static_cast<symbol *>(cmd->symbol) : nullptr;
+}
+inline void cache_symbol(command *cmd, symbol *s)
+{
+    cmd->symbol = s;
+    cmd->cache_stamp = *cmd->cache_epoch;
+}
 // get_sym with the command's name (pooled on first use, see symbols.cpp).
 symbol *get_command_sym(command *cmd, int type, int mode);
 symbol *create_symbol(int type, const char *name);
