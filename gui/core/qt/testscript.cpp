@@ -7,6 +7,7 @@
 //   move V x y [left|middle|right] | press V x y BUTTON | release V x y BUTTON | leave V
 //   drop V PATH... | pixel V x y | grab V FILE | screen FILE | print TEXT | repeat N ACTION
 //   state W                                        (minimized, maximized, active, hidden)
+//   click V | text V                               (click a button; print a control's text and state)
 //   type V TEXT                                    (each character of TEXT as a typed key)
 //   formats V                                      (the colour runs of each line of a text area)
 //   keyclick V SPEC                                (a key press that window shortcuts see first)
@@ -399,6 +400,25 @@ void act(const QString &line) {
         std::printf("state %s:%s%s%s%s\n", a[1].toUtf8().constData(), win->isMinimized() ? " minimized" : "",
                     win->isMaximized() ? " maximized" : "", win->isActiveWindow() ? " active" : "",
                     win->isVisible() ? "" : " hidden");
+        std::fflush(stdout);
+    } else if (cmd == "click" && w) {
+        // A user's click on a button or check box (the widget or one inside it).
+        QAbstractButton *b = qobject_cast<QAbstractButton *>(w);
+        if (!b) b = w->findChild<QAbstractButton *>();
+        if (b) b->click();
+    } else if (cmd == "text" && w) {
+        // What a control shows: its text, and for buttons whether ticked and enabled.
+        QString text;
+        QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+        if (!edit) edit = w->findChild<QLineEdit *>();
+        QAbstractButton *b = qobject_cast<QAbstractButton *>(w);
+        if (auto *te = qobject_cast<QTextEdit *>(w)) text = te->toPlainText();
+        else if (auto *te2 = w->findChild<QTextEdit *>()) text = te2->toPlainText();
+        else if (edit) text = edit->text();
+        else if (b) text = b->text();
+        std::printf("text %s: [%s]%s%s\n", a[1].toUtf8().constData(), text.toUtf8().constData(),
+                    b && b->isCheckable() ? (b->isChecked() ? " on" : " off") : "",
+                    w->isEnabled() ? "" : " disabled");
         std::fflush(stdout);
     } else if (cmd == "print") {
         std::printf("%s\n", line.mid(6).toUtf8().constData());
