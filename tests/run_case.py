@@ -9,6 +9,8 @@ lines, then sections:
     env: NAME=VALUE                   (repeatable; env: -NAME removes it)
     status: 1                         (default 0)
     timeout: 20                       (seconds, default 30)
+    binary: pellmar                   (run that executable from zuv's build
+                                       directory instead of zuv)
     --- stdout                        (exact text; "--- stdout nonl" drops
     ...                                the final newline of the section)
     --- stderr
@@ -82,6 +84,8 @@ def main():
             status = int(value)
         elif key == "timeout":
             timeout = float(value)
+        elif key == "binary":
+            binary = os.path.join(os.path.dirname(binary), value)
         else:
             print(f"{expect}: unknown header {key!r}")
             return 2
