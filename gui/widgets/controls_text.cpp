@@ -3,6 +3,7 @@
 
 #include "builtins/function_codes.h"
 #include "gui/graphics/view.h"
+#include "gui/widgets/urlview.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -142,7 +143,9 @@ ZUV_METHOD(TEXTALIGN) {
     else if (ifind(option, "align-center")) a = Qt::AlignHCenter;
     else if (ifind(option, "align-right")) a = Qt::AlignRight;
     else return gui_error(c, "Unknown option");
-    QWidget *w = control_lookup(c, arg_s(c, 0), "TEXT",
-                                [](QWidget *x) { return dynamic_cast<ZuvStaticText *>(x) != nullptr; });
-    if (w) static_cast<ZuvStaticText *>(w)->setAlignment(a | Qt::AlignVCenter);
+    // Link labels are static texts too.
+    QWidget *w = control_lookup(c, arg_s(c, 0), "TEXT", [](QWidget *x) {
+        return dynamic_cast<ZuvStaticText *>(x) != nullptr || dynamic_cast<URLView *>(x) != nullptr;
+    });
+    if (w) static_cast<QLabel *>(w)->setAlignment(a | Qt::AlignVCenter);
 }
