@@ -32,6 +32,7 @@ struct command {
     // exit), or main_epoch.
     uint64_t cache_stamp = 0;
     const uint64_t *cache_epoch = &main_epoch;
+    bool name_pooled = false;    // `name` is the symbol pool's copy
 };
 
 struct libfile {

@@ -161,6 +161,17 @@ static void init_handlers() {
         DISPATCH();        \
     }
 
+// A variable's symbol found in the current list (a local, or an alias of
+// one), cached as the full lookup would; null leaves it to the handler.
+static inline symbol *quick_resolve(command *c, int type) {
+    if (!c->name_pooled) return nullptr;
+    symbol *s = find_current(c->name, type);
+    if (!s) return nullptr;
+    if (s->link) s = s->link;
+    cache_symbol(c, s);
+    return s;
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -330,8 +341,10 @@ relop : {
     goto advance;
 }
 
-pushdblsym:
-    if (symbol *sym = cached_symbol(c)) {
+pushdblsym : {
+    symbol *sym = cached_symbol(c);
+    if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
+    if (sym) {
         stackentry *e = push();
         e->type = stNUMBER;
         e->value = sym->value;
@@ -339,10 +352,12 @@ pushdblsym:
     }
     pushdblsym(c);
     goto advance;
+}
 
 popdblsym : {
     stackentry *e = stackhead->next;
     symbol *sym = cached_symbol(c);
+    if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
     if (sym && e->type == stNUMBER) {
         sym->value = e->value;
         stackhead = e;

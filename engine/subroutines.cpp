@@ -183,6 +183,12 @@ void clearrefs(command *cmd)
 
 void makelocal(command *cmd)
 {
+    if (cmd->name_pooled && infolevel < DEBUG) {
+        if (!find_current(cmd->name, cmd->tag)) {
+            add_current(cmd->name, cmd->tag);
+            return;
+        }
+    }
     if (get_command_sym(cmd, cmd->tag, 4)) {
         errorf(ERR, "local variable '%s' already defined within this subroutine", strip(cmd->name));
         return;
@@ -208,7 +214,13 @@ void numparam(command *cmd)
 {
     int n = count_args(false);
     if (n < 0) n = -n;
-    symbol *s = get_command_sym(cmd, syNUMBER, 2);
+    symbol *s = nullptr;
+    if (cmd->name_pooled && infolevel < DEBUG) {
+        s = find_current(cmd->name, syNUMBER);
+        if (!s) s = add_current(cmd->name, syNUMBER);
+    } else {
+        s = get_command_sym(cmd, syNUMBER, 2);
+    }
     if (s) s->value = n;
 }
 

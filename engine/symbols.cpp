@@ -185,9 +185,17 @@ void popsymlist()
     if (!symhead || symhead == symroot) return;
     symstack *l = symhead;
     int n = 0;
+    bool debug = infolevel >= DEBUG;
     for (symbol *s = l->first; s;) {
         symbol *next = s->next;
-        freesym(s);
+        if (s->type == syNUMBER && !s->link && !debug) {
+            // Nothing to release or report: straight back to the pool.
+            s->name = nullptr;
+            s->next = free_symbols;
+            free_symbols = s;
+        } else {
+            freesym(s);
+        }
         s = next;
         n++;
     }
@@ -206,6 +214,13 @@ static void append_symbol(symstack *l, symbol *s)
     else l->first = s;
     l->last = s;
     l->count++;
+}
+
+symbol *add_current(const char *key, int type)
+{
+    symbol *s = new_symbol(type, key);
+    append_symbol(symhead, s);
+    return s;
 }
 
 // ---- Lookup -----------------------------------------------------------
@@ -285,10 +300,13 @@ symbol *get_command_sym(command *cmd, int type, int mode)
     if (!cmd->name || !symhead) return nullptr;
     // The command's name is swapped for its pooled copy on first use, so
     // the lookups of every later activation compare pointers only.
-    if (!is_pooled(cmd->name)) {
-        char *own = cmd->name;
-        cmd->name = (char *)intern_name(own);
-        my_free(own);
+    if (!cmd->name_pooled) {
+        if (!is_pooled(cmd->name)) {
+            char *own = cmd->name;
+            cmd->name = (char *)intern_name(own);
+            my_free(own);
+        }
+        cmd->name_pooled = true;
     }
     return lookup(cmd->name, cmd->name, type, mode);
 }

@@ -41,6 +41,18 @@ inline void cache_symbol(command *cmd, symbol *s)
 // get_sym with the command's name (pooled on first use, see symbols.cpp).
 symbol *get_command_sym(command *cmd, int type, int mode);
 symbol *create_symbol(int type, const char *name);
+
+// Quick resolution, for commands whose name is pooled and never at
+// -infolevel debug (which reports every lookup): the symbol of the current
+// list with this name, as get_sym(name, type, 4) finds it.
+inline symbol *find_current(const char *key, int type)
+{
+    for (symbol *s = symhead->first; s; s = s->next)
+        if (s->name == key && s->type == type) return s;
+    return nullptr;
+}
+// A new symbol of the current list; the pooled name is known to be missing there.
+symbol *add_current(const char *key, int type);
 void pushsymlist();
 void popsymlist();
 void freesym(symbol *s);
