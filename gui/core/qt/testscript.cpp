@@ -15,12 +15,14 @@
 //   menus V                                        (prints V's menu bar and every item's state)
 //   popup print | popup choose LABEL | popup dismiss
 //   dialog print | dialog click LABEL | dialog type TEXT | dialog accept | dialog cancel | dialog key SPEC
+//   item V N [double]                              (clicks row N of a list or tree, counted from 1 over all rows)
 // A blocking dialog or pop-up menu plays the next block while it is open.
 #include "gui/core/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -296,6 +298,21 @@ void dialog_action(const QStringList &a, const QString &line) {
     }
 }
 
+// Row n of a list or tree, counting every row in outline order.
+QModelIndex nth_row(QAbstractItemModel *m, int n, const QModelIndex &parent, int &seen) {
+    for (int r = 0; r < m->rowCount(parent); r++) {
+        QModelIndex i = m->index(r, 0, parent);
+        if (seen++ == n) return i;
+        QModelIndex below = nth_row(m, n, i, seen);
+        if (below.isValid()) return below;
+    }
+    return QModelIndex();
+}
+QModelIndex nth_row(QAbstractItemModel *m, int n) {
+    int seen = 0;
+    return n >= 0 ? nth_row(m, n, QModelIndex(), seen) : QModelIndex();
+}
+
 void act(const QString &line);
 
 void act(const QString &line) {
@@ -420,6 +437,27 @@ void act(const QString &line) {
                     b && b->isCheckable() ? (b->isChecked() ? " on" : " off") : "",
                     w->isEnabled() ? "" : " disabled");
         std::fflush(stdout);
+    } else if (cmd == "item" && qobject_cast<QAbstractItemView *>(w)) {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        QModelIndex at = nth_row(view->model(), a.value(2).toInt() - 1);
+        if (!at.isValid()) {
+            std::fprintf(stderr, "test script: no row %s in %s\n", a.value(2).toUtf8().constData(),
+                         a[1].toUtf8().constData());
+            return;
+        }
+        view->scrollTo(at);
+        const QPoint p = view->visualRect(at).center();
+        QWidget *port = view->viewport();
+        auto send = [port, p](QEvent::Type t, Qt::MouseButtons held) {
+            QMouseEvent e(t, QPointF(p), QPointF(port->mapToGlobal(p)), Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        if (a.value(3) == "double") {
+            send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+        }
     } else if (cmd == "print") {
         std::printf("%s\n", line.mid(6).toUtf8().constData());
         std::fflush(stdout);

@@ -1,0 +1,28 @@
+// List widgets: what list boxes (and later tree boxes) share — the frame
+// arithmetic of their scroll bars, the "scroll_list" wrapper, and items
+// that keep the program's own bytes.
+#pragma once
+
+#include "gui/widgets/controls.h"
+
+#include <QAbstractScrollArea>
+#include <QByteArray>
+#include <QFrame>
+
+// The text of an item as the program gave it; shown as UTF-8.
+constexpr int ITEM_BYTES = Qt::UserRole + 1;
+
+// The wrapper around a list with scroll bars; the list fills it.
+class ZuvListScroll : public QFrame {
+public:
+    ZuvListScroll(const QRect &frame, QWidget *parent);
+    QWidget *list = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+};
+
+// Places a new list (already a child of parent, named) at the frame of
+// LISTBOX/TREEBOX x1,y1 TO x2,y2 with the scroll bar kind, wrapped in a
+// "scroll_list" when it has bars, and shows it.
+void place_list(QAbstractScrollArea *list, const QRect &frame, int scrollbars, QWidget *parent);
