@@ -3,6 +3,7 @@
 #include "gui/widgets/controls.h"
 
 #include "gui/graphics/view.h"
+#include "gui/widgets/lists.h"
 
 #include <QComboBox>
 #include <QPalette>
@@ -16,8 +17,8 @@ QWidget *named_widget(const char *id) {
     return control_search(id, [](QWidget *w, void *) { return any_widget(w); }, nullptr);
 }
 
-// Drop boxes are combo boxes; they can be enabled like controls.
-bool is_dropbox(QWidget *w) { return dynamic_cast<QComboBox *>(w) != nullptr; }
+// Drop boxes can be enabled like controls.
+bool is_dropbox(QWidget *w) { return dynamic_cast<QComboBox *>(w) != nullptr || dynamic_cast<ZuvDropBox *>(w) != nullptr; }
 
 } // namespace
 

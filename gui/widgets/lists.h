@@ -26,3 +26,23 @@ protected:
 // LISTBOX/TREEBOX x1,y1 TO x2,y2 with the scroll bar kind, wrapped in a
 // "scroll_list" when it has bars, and shows it.
 void place_list(QAbstractScrollArea *list, const QRect &frame, int scrollbars, QWidget *parent);
+
+class QComboBox;
+class QLabel;
+
+// A drop box: a label and a pop-up field that shows the marked item. The
+// container carries the identifier; choices are reported as <id>:<label>.
+class ZuvDropBox : public QWidget {
+public:
+    ZuvDropBox(const char *name, const QString &label, QWidget *parent);
+    QSize sizeHint() const override;
+    QLabel *label;
+    QComboBox *combo;
+    int divider = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    // Keys that reach the container belong to its field.
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+};
