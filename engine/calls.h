@@ -2,6 +2,8 @@
 // return-address depth guard and the subroutine call itself.
 #pragma once
 
+#include <cstdint>
+
 struct command;
 
 // Flags of find_label: which kinds of the label chain may match.
@@ -25,6 +27,9 @@ extern int return_depth;
 // Pushes a return address of `type` (gosub or subroutine) naming `cmd`;
 // false (error reported) when the depth limit is reached.
 bool push_return_address(int type, command *cmd);
+
+// The last epoch given to a subroutine's symbol caches (see clearrefs).
+extern uint64_t last_epoch;
 
 // CALL and QCALL: push the return address, reorder the arguments and
 // continue at the subroutine's entry.

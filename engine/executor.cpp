@@ -1,6 +1,7 @@
 // The executor: walks the command list and calls one handler per command.
 #include "driver/diagnostics.h"
 #include "driver/state.h"
+#include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
@@ -196,6 +197,15 @@ static bool run_commands() {
         labels[POPDBLSYM] = &&popdblsym;
         labels[PUSHDBL] = &&pushdbl;
         labels[FUNCTION_OR_ARRAY] = labels[STRINGFUNCTION_OR_ARRAY] = &&function_or_array;
+        labels[QCALL] = &&qcall;
+        labels[PUSHFREE] = &&pushfree;
+        labels[POP] = &&pop;
+        labels[REQUIRE] = &&require;
+        labels[PUSHSYMLIST] = &&pushsymlist;
+        labels[POPSYMLIST] = &&popsymlist;
+        labels[CLEARREFS] = &&clearrefs;
+        labels[NUMPARAM] = &&numparam;
+        labels[RETVAL] = &&retval;
     }
     command *c;
     DISPATCH();
@@ -377,6 +387,74 @@ pushdbl : {
 function_or_array:
     function_or_array(c);
     DISPATCH();   // runs the converted command
+
+    // The fixed sequence of a subroutine call.
+qcall:
+    call_subroutine(c);
+    goto advance;
+
+pushfree : {
+    stackentry *e = push();
+    e->type = stFREE;
+    NEXT();
+}
+
+pop : {
+    stackentry *e = stackhead->next;
+    if (e && e->type != stROOT) {
+        stackhead = e;
+        NEXT();
+    }
+    popcommand(c);
+    goto advance;
+}
+
+require:
+    // The argument has the wanted type; defaults and errors are the handler's.
+    if (stackhead->next->type == c->tag) NEXT();
+    require(c);
+    goto advance;
+
+pushsymlist:
+    pushsymlist();
+    NEXT();
+
+popsymlist:
+    popsymlist();
+    NEXT();
+
+clearrefs : {
+    // Chain indexed on the first entry: only the epoch is renewed; the
+    // handler reports the chain's length when tracing.
+    command *entry = c->ref_next && c->ref_next->type == CLEARREFS ? c->ref_next : c;
+    if (!tracing && entry->cache_epoch == &entry->cache_stamp) {
+        entry->cache_stamp = ++last_epoch;
+        NEXT();
+    }
+    clearrefs(c);
+    goto advance;
+}
+
+numparam:
+    numparam(c);
+    NEXT();
+
+retval : {
+    // A value of the subroutine's type on top goes below the return address.
+    stackentry *a = stackhead->next, *b = a->next;
+    if (!tracing && c->tag != 0 && c->tag == c->tag2 && b && a->type != stROOT && b->type != stROOT) {
+        stackentry *below = b->next;
+        stackhead->next = b;
+        b->prev = stackhead;
+        b->next = a;
+        a->prev = b;
+        a->next = below;
+        if (below) below->prev = a;
+        NEXT();
+    }
+    retval(c);
+    goto advance;
+}
 }
 
 #undef NEXT

@@ -149,7 +149,7 @@ void pushsymlist_cmd(command *) { pushsymlist(); }
 void popsymlist_cmd(command *) { popsymlist(); }
 
 const uint64_t main_epoch = 1;
-static uint64_t last_epoch = main_epoch;
+uint64_t last_epoch = main_epoch;
 
 // Number of commands on the reference chain starting after `cmd`; the
 // exit sequences point back to the chain's start, so stop on coming round.
