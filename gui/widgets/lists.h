@@ -1,4 +1,4 @@
-// List widgets: what list boxes (and later tree boxes) share — the frame
+// List widgets: what list boxes and tree boxes share — the frame
 // arithmetic of their scroll bars, the "scroll_list" wrapper, and items
 // that keep the program's own bytes.
 #pragma once

@@ -1,4 +1,4 @@
-// The placement list boxes share: bars cut into the frame, then a
+// The placement list and tree boxes share: bars cut into the frame, then a
 // wrapper that holds the list and its bars.
 #include "gui/widgets/lists.h"
 

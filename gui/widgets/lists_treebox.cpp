@@ -1,0 +1,218 @@
+// Tree boxes: an outline of texts with one selected item at most.
+// Positions count over the full list: every item in outline order,
+// including those hidden under collapsed items.
+#include "gui/widgets/lists.h"
+
+#include "builtins/function_codes.h"
+#include "gui/graphics/view.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <vector>
+
+namespace {
+
+class ZuvTreeBox : public QTreeWidget {
+public:
+    ZuvTreeBox(const char *name, QWidget *parent) : QTreeWidget(parent) {
+        setObjectName(QString::fromUtf8(name));
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setHeaderHidden(true);
+        setColumnCount(1);
+        // A double click invokes; it does not fold.
+        setExpandsOnDoubleClick(false);
+        connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { report("ZVts", selected_position()); });
+        connect(this, &QTreeWidget::itemActivated, this,
+                [this](QTreeWidgetItem *it, int) { report("ZVti", position_of(it)); });
+    }
+    // The full list.
+    std::vector<QTreeWidgetItem *> all() const {
+        std::vector<QTreeWidgetItem *> items;
+        for (QTreeWidgetItemIterator i(const_cast<ZuvTreeBox *>(this)); *i; ++i) items.push_back(*i);
+        return items;
+    }
+    // Full-list position from 0, -1 when not there.
+    int position_of(const QTreeWidgetItem *it) const {
+        int n = 0;
+        for (QTreeWidgetItemIterator i(const_cast<ZuvTreeBox *>(this)); *i; ++i, ++n)
+            if (*i == it) return n;
+        return -1;
+    }
+    int selected_position() const {
+        const QList<QTreeWidgetItem *> s = selectedItems();
+        return s.isEmpty() ? -1 : position_of(s.first());
+    }
+    QTreeWidgetItem *at(int pos) const {   // pos from 1
+        if (pos < 1) return nullptr;
+        std::vector<QTreeWidgetItem *> items = all();
+        return pos <= int(items.size()) ? items[pos - 1] : nullptr;
+    }
+
+private:
+    void report(const char (&code)[5], int index) {
+        ZuvMessage m = control_message(this, code);
+        m.value = index;
+        send_message(this, m);
+    }
+};
+
+QTreeWidgetItem *new_item(const char *text) {
+    auto *it = new QTreeWidgetItem(QStringList(QString::fromUtf8(text)));
+    it->setData(0, ITEM_BYTES, QByteArray(text));
+    return it;
+}
+
+QByteArray bytes_of(const QTreeWidgetItem *it) { return it->data(0, ITEM_BYTES).toByteArray(); }
+
+bool is_tree(QWidget *w) { return dynamic_cast<ZuvTreeBox *>(w) != nullptr; }
+
+ZuvTreeBox *treebox(gui_call &c) { return static_cast<ZuvTreeBox *>(control_lookup(c, arg_s(c, 0), "TREEBOX", is_tree)); }
+
+// The first item of the full list with exactly that text.
+QTreeWidgetItem *find_item(const ZuvTreeBox *t, const char *text) {
+    const QByteArray want(text);
+    for (QTreeWidgetItem *it : t->all())
+        if (bytes_of(it) == want) return it;
+    return nullptr;
+}
+
+// Removes an item together with everything under it.
+void remove_item(ZuvTreeBox *t, QTreeWidgetItem *it) {
+    if (QTreeWidgetItem *p = it->parent()) p->removeChild(it);
+    else t->takeTopLevelItem(t->indexOfTopLevelItem(it));
+    delete it;
+}
+
+} // namespace
+
+// TREEBOX x1,y1 TO x2,y2, id$, scrollbars, view$
+ZUV_METHOD(TREEBOX1) {
+    ZuvView *parent = control_parent(c, arg_s(c, 1));
+    if (!parent) return;
+    auto *t = new ZuvTreeBox(arg_s(c, 0), parent);
+    place_list(t, arg_rect(c, 0), arg_i(c, 4), parent);
+}
+
+// TREEBOX ADD id$, item$: a top-level item, expanded.
+ZUV_METHOD(TREEBOX2) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    QTreeWidgetItem *it = new_item(arg_s(c, 1));
+    t->addTopLevelItem(it);
+    it->setExpanded(true);
+}
+
+// TREEBOX ADD id$, head$, item$, expanded: the new item goes directly
+// under the head, as its first subitem; expanded < 1 folds the head.
+ZUV_METHOD(TREEBOX3) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    QTreeWidgetItem *head = find_item(t, arg_s(c, 1));
+    if (!head) return gui_error(c, "Item not found");
+    QTreeWidgetItem *it = new_item(arg_s(c, 2));
+    head->insertChild(0, it);
+    it->setExpanded(true);
+    if (arg_n(c, 0) < 1) head->setExpanded(false);
+}
+
+// TREEBOX ADD id$, item$, position: before the item at that full-list
+// position, at its level; beyond the end, a top-level item at the end.
+ZUV_METHOD(TREEBOX12) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    const int pos = std::max(arg_i(c, 0), 1);
+    QTreeWidgetItem *it = new_item(arg_s(c, 1));
+    QTreeWidgetItem *there = t->at(pos);
+    if (!there) t->addTopLevelItem(it);
+    else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
+    else t->insertTopLevelItem(t->indexOfTopLevelItem(there), it);
+    it->setExpanded(true);
+}
+
+// TREEBOX CLEAR id$
+ZUV_METHOD(TREEBOX4) {
+    if (ZuvTreeBox *t = treebox(c)) t->clear();
+}
+
+// TREEBOX REMOVE id$, item$: the first with that text, and its subitems.
+ZUV_METHOD(TREEBOX5) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
+    if (!it) return gui_error(c, "Item not found");
+    remove_item(t, it);
+}
+
+// TREEBOX REMOVE id$, position
+ZUV_METHOD(TREEBOX8) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    if (QTreeWidgetItem *it = t->at(arg_i(c, 0))) remove_item(t, it);
+}
+
+// TREEBOX REMOVE id$, head$, item$: the first item of that text under
+// any head of that text, heads taken in order.
+ZUV_METHOD(TREEBOX9) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    const QByteArray head(arg_s(c, 1)), want(arg_s(c, 2));
+    for (QTreeWidgetItem *h : t->all()) {
+        if (bytes_of(h) != head) continue;
+        for (QTreeWidgetItemIterator i(h); *i; ++i) {
+            if (*i == h) continue;
+            // The iterator walks on past h's subtree: stop at its end.
+            QTreeWidgetItem *up = *i;
+            while (up && up != h) up = up->parent();
+            if (!up) break;
+            if (bytes_of(*i) == want) return remove_item(t, *i);
+        }
+    }
+    gui_error(c, "Item not found");
+}
+
+// TREEBOX SELECT id$, position: 1 selects nothing; a larger position
+// selects that item of the full list, without scrolling.
+ZUV_METHOD(TREEBOX7) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    const int pos = arg_i(c, 0);
+    if (pos == 1) t->clearSelection();
+    else if (pos > 1)
+        if (QTreeWidgetItem *it = t->at(pos)) t->setCurrentItem(it, 0, QItemSelectionModel::ClearAndSelect);
+}
+
+// TREEBOX EXPAND id$, head$ and TREEBOX COLLAPSE id$, head$
+ZUV_METHOD(TREEBOX10) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
+    if (!it) return gui_error(c, "Item not found");
+    it->setExpanded(true);
+}
+
+ZUV_METHOD(TREEBOX11) {
+    ZuvTreeBox *t = treebox(c);
+    if (!t) return;
+    QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
+    if (!it) return gui_error(c, "Item not found");
+    it->setExpanded(false);
+}
+
+// TREEBOX GET$ id$, position: a tree box of that name that has the item;
+// the search goes on through the registered views.
+ZUV_FUNCTION(fTREEBOXGET) {
+    int pos = arg_i(c, 0);
+    QWidget *w = control_lookup(c, arg_s(c, 0), "TREEBOX",
+                                [pos](QWidget *x) { return is_tree(x) && static_cast<ZuvTreeBox *>(x)->at(pos); });
+    if (w) c.result = bytes_of(static_cast<ZuvTreeBox *>(w)->at(pos)).toStdString();
+}
+
+// TREEBOX COUNT id$: the full list.
+ZUV_FUNCTION(fTREEBOXCOUNT) {
+    if (ZuvTreeBox *t = treebox(c)) c.number = double(t->all().size());
+}
+
+// TREEBOX GET id$: the selected full-list position, 0 when none.
+ZUV_FUNCTION(fTREEBOXGETNUM) {
+    if (ZuvTreeBox *t = treebox(c)) c.number = t->selected_position() + 1;
+}
