@@ -68,7 +68,7 @@ char *peek_string(char *key) {
                                                                                       : "main");
     if (is(key, "os")) return my_strdup("Haiku");
     if (is(key, "directory")) return my_strdup(appdirectory ? appdirectory : "");
-    if (is(key, "refsreceived")) return my_strdup("");
+    if (is(key, "refsreceived")) return my_strdup(zi_RefsReceived(zuv));
     if (is(key, "argument") || is(key, "arguments")) {
         if (zuvargc <= 0 || !zuvargv || !*zuvargv) return my_strdup("");
         char *arg = my_strdup(*zuvargv);

@@ -38,3 +38,4 @@ double zi_DesktopHeight(ZuvInterface *app);
 double zi_TabHeight(ZuvInterface *app);
 double zi_ScrollbarWidth(ZuvInterface *app);
 double zi_MenuHeight(ZuvInterface *app);
+const char *zi_RefsReceived(ZuvInterface *app);

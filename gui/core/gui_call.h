@@ -3,6 +3,7 @@
 // separately loaded toolkit module. Plain C++: both sides include it.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 constexpr int GUI_MAX_NUMBERS = 10;
@@ -34,6 +35,8 @@ struct gui_host {
     char **argv = nullptr;
     std::string signature;
     std::string socket_path;           // where this program accepts MESSAGE SEND
+    std::mutex refs_lock;              // guards refs: written by the toolkit thread
+    std::string refs;                  // path of the last file handed to the program
 
     // Set by the module. `call` runs c on the toolkit thread and returns when
     // it is done; `post` queues c behind every earlier call without waiting.

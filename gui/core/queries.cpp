@@ -33,3 +33,12 @@ double zi_ScrollbarWidth(ZuvInterface *) { return 14; }
 
 // A menu bar can only exist in an open window: without one, no toolkit.
 double zi_MenuHeight(ZuvInterface *app) { return winopened > 0 ? query(qMENUHEIGHT, app) : -1; }
+
+// The path of the file last handed to the program, "" while there is none.
+const char *zi_RefsReceived(ZuvInterface *app) {
+    static std::string path;
+    if (!app->ToolkitRunning()) return "";
+    std::lock_guard<std::mutex> lock(app->host.refs_lock);
+    path = app->host.refs;
+    return path.c_str();
+}

@@ -3,6 +3,8 @@
 // the receiving end of MESSAGE SEND.
 #include "builtins/function_codes.h"
 #include "gui/core/qt/gui.h"
+
+#include <mutex>
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 
@@ -132,7 +134,12 @@ static void serve(QLocalSocket *s) {
         std::string text(buf.constData() + 5, len);
         buf.remove(0, int(5 + len));
         if (kind == 'S') gui->app_events += "_Scripting:" + text + "|";
-        else if (kind == 'R') gui->app_events += "_RefsReceived:" + text + "|";
+        else if (kind == 'R') {
+            // A file handed to the program: an event, and the path peek$ reads.
+            gui->app_events += "_RefsReceived:" + text + "|";
+            std::lock_guard<std::mutex> lock(gui->host->refs_lock);
+            gui->host->refs = text;
+        }
         s->write(QByteArray(1, '\0'));
         s->flush();
     }
