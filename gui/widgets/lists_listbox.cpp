@@ -6,6 +6,7 @@
 #include "gui/graphics/view.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cctype>
 
@@ -18,16 +19,23 @@ public:
         setSelectionMode(QAbstractItemView::SingleSelection);
         // A selection the program makes is reported as well, as the
         // toolkit did; nothing is reported while nothing is selected.
-        connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-            if (!quiet) report("ZVls", selected_row());
-        });
+        connect(this, &QListWidget::itemSelectionChanged, this, [this] { report("ZVls", selected_row()); });
         connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { report("ZVli", row(it)); });
     }
     int selected_row() const {
         const QList<QListWidgetItem *> s = selectedItems();
         return s.isEmpty() ? -1 : row(s.first());
     }
-    bool quiet = false;   // while the items are put back in order
+    // Changes of the items are silent and keep the selected item selected;
+    // when it goes, nothing is selected.
+    template <class F> void quietly(F change) {
+        QListWidgetItem *chosen = selected_row() >= 0 ? item(selected_row()) : nullptr;
+        QSignalBlocker silent(this);
+        change();
+        for (int i = 0; chosen && i < count(); i++)
+            if (item(i) == chosen) return setCurrentItem(chosen, QItemSelectionModel::ClearAndSelect);
+        clearSelection();
+    }
 
 private:
     void report(const char (&code)[5], int index) {
@@ -72,7 +80,7 @@ ZUV_METHOD(CREATELISTBOX) {
 
 // LISTBOX ADD id$, item$
 ZUV_METHOD(LISTBOXADD1) {
-    if (ZuvListBox *l = listbox(c)) l->addItem(new_item(arg_s(c, 1)));
+    if (ZuvListBox *l = listbox(c)) l->quietly([&] { l->addItem(new_item(arg_s(c, 1))); });
 }
 
 // LISTBOX ADD id$, position, item$: the new item becomes item position.
@@ -80,7 +88,7 @@ ZUV_METHOD(LISTBOXADD2) {
     ZuvListBox *l = listbox(c);
     if (!l) return;
     const int pos = arg_i(c, 0);
-    if (pos >= 1 && pos <= l->count() + 1) l->insertItem(pos - 1, new_item(arg_s(c, 1)));
+    if (pos >= 1 && pos <= l->count() + 1) l->quietly([&] { l->insertItem(pos - 1, new_item(arg_s(c, 1))); });
 }
 
 // LISTBOX REMOVE id$, item$: the first item with exactly that text.
@@ -89,10 +97,7 @@ ZUV_METHOD(REMOVEITEM) {
     if (!l) return;
     const QByteArray text(arg_s(c, 1));
     for (int i = 0; i < l->count(); i++)
-        if (bytes_of(l->item(i)) == text) {
-            delete l->takeItem(i);
-            return;
-        }
+        if (bytes_of(l->item(i)) == text) return l->quietly([&] { delete l->takeItem(i); });
     gui_error(c, "Item not found");
 }
 
@@ -101,12 +106,12 @@ ZUV_METHOD(LISTBOXREMOVE) {
     ZuvListBox *l = listbox(c);
     if (!l) return;
     const int pos = arg_i(c, 0);
-    if (pos >= 1 && pos <= l->count()) delete l->takeItem(pos - 1);
+    if (pos >= 1 && pos <= l->count()) l->quietly([&] { delete l->takeItem(pos - 1); });
 }
 
 // LISTBOX CLEAR id$
 ZUV_METHOD(CLEARITEMS) {
-    if (ZuvListBox *l = listbox(c)) l->clear();
+    if (ZuvListBox *l = listbox(c)) l->quietly([&] { l->clear(); });
 }
 
 // LISTBOX SELECT id$, position: 0 selects nothing.
@@ -122,19 +127,17 @@ ZUV_METHOD(LISTBOXSELECT) {
     }
 }
 
-// LISTBOX SORT id$: by text, letter case ignored; the selected item stays selected.
+// LISTBOX SORT id$: by text, letter case ignored.
 ZUV_METHOD(LISTSORT) {
     ZuvListBox *l = listbox(c);
     if (!l) return;
-    QListWidgetItem *chosen = l->selected_row() >= 0 ? l->item(l->selected_row()) : nullptr;
-    l->quiet = true;
-    std::vector<QListWidgetItem *> items;
-    while (l->count() > 0) items.push_back(l->takeItem(0));
-    std::stable_sort(items.begin(), items.end(),
-                     [](QListWidgetItem *a, QListWidgetItem *b) { return iless(bytes_of(a), bytes_of(b)); });
-    for (QListWidgetItem *it : items) l->addItem(it);
-    if (chosen) l->setCurrentItem(chosen, QItemSelectionModel::ClearAndSelect);
-    l->quiet = false;
+    l->quietly([&] {
+        std::vector<QListWidgetItem *> items;
+        while (l->count() > 0) items.push_back(l->takeItem(0));
+        std::stable_sort(items.begin(), items.end(),
+                         [](QListWidgetItem *a, QListWidgetItem *b) { return iless(bytes_of(a), bytes_of(b)); });
+        for (QListWidgetItem *it : items) l->addItem(it);
+    });
 }
 
 // LISTBOX GET$ id$, position

@@ -6,6 +6,7 @@
 #include "builtins/function_codes.h"
 #include "gui/graphics/view.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <vector>
@@ -41,6 +42,16 @@ public:
     int selected_position() const {
         const QList<QTreeWidgetItem *> s = selectedItems();
         return s.isEmpty() ? -1 : position_of(s.first());
+    }
+    // Changes of the items are silent and keep the selected item selected;
+    // when it goes, nothing is selected.
+    template <class F> void quietly(F change) {
+        const QList<QTreeWidgetItem *> s = selectedItems();
+        QTreeWidgetItem *chosen = s.isEmpty() ? nullptr : s.first();
+        QSignalBlocker silent(this);
+        change();
+        if (chosen && position_of(chosen) >= 0) setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
+        else clearSelection();
     }
     QTreeWidgetItem *at(int pos) const {   // pos from 1
         if (pos < 1) return nullptr;
@@ -78,9 +89,11 @@ QTreeWidgetItem *find_item(const ZuvTreeBox *t, const char *text) {
 
 // Removes an item together with everything under it.
 void remove_item(ZuvTreeBox *t, QTreeWidgetItem *it) {
-    if (QTreeWidgetItem *p = it->parent()) p->removeChild(it);
-    else t->takeTopLevelItem(t->indexOfTopLevelItem(it));
-    delete it;
+    t->quietly([t, it] {
+        if (QTreeWidgetItem *p = it->parent()) p->removeChild(it);
+        else t->takeTopLevelItem(t->indexOfTopLevelItem(it));
+        delete it;
+    });
 }
 
 } // namespace
@@ -97,9 +110,11 @@ ZUV_METHOD(TREEBOX1) {
 ZUV_METHOD(TREEBOX2) {
     ZuvTreeBox *t = treebox(c);
     if (!t) return;
-    QTreeWidgetItem *it = new_item(arg_s(c, 1));
-    t->addTopLevelItem(it);
-    it->setExpanded(true);
+    t->quietly([&] {
+        QTreeWidgetItem *it = new_item(arg_s(c, 1));
+        t->addTopLevelItem(it);
+        it->setExpanded(true);
+    });
 }
 
 // TREEBOX ADD id$, head$, item$, expanded: the new item goes directly
@@ -109,10 +124,12 @@ ZUV_METHOD(TREEBOX3) {
     if (!t) return;
     QTreeWidgetItem *head = find_item(t, arg_s(c, 1));
     if (!head) return gui_error(c, "Item not found");
-    QTreeWidgetItem *it = new_item(arg_s(c, 2));
-    head->insertChild(0, it);
-    it->setExpanded(true);
-    if (arg_n(c, 0) < 1) head->setExpanded(false);
+    t->quietly([&] {
+        QTreeWidgetItem *it = new_item(arg_s(c, 2));
+        head->insertChild(0, it);
+        it->setExpanded(true);
+        if (arg_n(c, 0) < 1) head->setExpanded(false);
+    });
 }
 
 // TREEBOX ADD id$, item$, position: before the item at that full-list
@@ -121,17 +138,19 @@ ZUV_METHOD(TREEBOX12) {
     ZuvTreeBox *t = treebox(c);
     if (!t) return;
     const int pos = std::max(arg_i(c, 0), 1);
-    QTreeWidgetItem *it = new_item(arg_s(c, 1));
-    QTreeWidgetItem *there = t->at(pos);
-    if (!there) t->addTopLevelItem(it);
-    else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
-    else t->insertTopLevelItem(t->indexOfTopLevelItem(there), it);
-    it->setExpanded(true);
+    t->quietly([&] {
+        QTreeWidgetItem *it = new_item(arg_s(c, 1));
+        QTreeWidgetItem *there = t->at(pos);
+        if (!there) t->addTopLevelItem(it);
+        else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
+        else t->insertTopLevelItem(t->indexOfTopLevelItem(there), it);
+        it->setExpanded(true);
+    });
 }
 
 // TREEBOX CLEAR id$
 ZUV_METHOD(TREEBOX4) {
-    if (ZuvTreeBox *t = treebox(c)) t->clear();
+    if (ZuvTreeBox *t = treebox(c)) t->quietly([t] { t->clear(); });
 }
 
 // TREEBOX REMOVE id$, item$: the first with that text, and its subitems.
@@ -187,7 +206,7 @@ ZUV_METHOD(TREEBOX10) {
     if (!t) return;
     QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
     if (!it) return gui_error(c, "Item not found");
-    it->setExpanded(true);
+    t->quietly([it] { it->setExpanded(true); });
 }
 
 ZUV_METHOD(TREEBOX11) {
@@ -195,7 +214,7 @@ ZUV_METHOD(TREEBOX11) {
     if (!t) return;
     QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
     if (!it) return gui_error(c, "Item not found");
-    it->setExpanded(false);
+    t->quietly([it] { it->setExpanded(false); });
 }
 
 // TREEBOX GET$ id$, position: a tree box of that name that has the item;
