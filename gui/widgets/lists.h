@@ -12,6 +12,26 @@
 // The text of an item as the program gave it; shown as UTF-8.
 constexpr int ITEM_BYTES = Qt::UserRole + 1;
 
+// What the LISTBOX statements work on: a list box, or a tree box, which
+// shows its items as a list too. Indices count from 0 over the items shown.
+class ZuvItemList {
+public:
+    virtual ~ZuvItemList() = default;
+    virtual int item_count() const = 0;
+    virtual QByteArray item_text(int i) const = 0;
+    virtual void add_item(const char *text) = 0;
+    virtual void insert_item(int i, const char *text) = 0;   // 0 <= i <= item_count()
+    virtual bool remove_text(const QByteArray &text) = 0;    // the first item with that text
+    virtual void remove_item(int i) = 0;
+    virtual void clear_items() = 0;
+    virtual void select_item(int i) = 0;                     // -1 selects nothing
+    virtual int selected_item() const = 0;                   // -1 when none
+    virtual void sort_items() = 0;
+};
+
+// Byte order without regard to ASCII letter case.
+bool items_iless(const QByteArray &a, const QByteArray &b);
+
 // The wrapper around a list with scroll bars; the list fills it.
 class ZuvListScroll : public QFrame {
 public:

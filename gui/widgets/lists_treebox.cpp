@@ -1,6 +1,7 @@
 // Tree boxes: an outline of texts with one selected item at most.
 // Positions count over the full list: every item in outline order,
-// including those hidden under collapsed items.
+// including those hidden under collapsed items. The LISTBOX statements
+// see a tree box as the list of the items it shows.
 #include "gui/widgets/lists.h"
 
 #include "builtins/function_codes.h"
@@ -9,11 +10,20 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-class ZuvTreeBox : public QTreeWidget {
+QTreeWidgetItem *new_item(const char *text) {
+    auto *it = new QTreeWidgetItem(QStringList(QString::fromUtf8(text)));
+    it->setData(0, ITEM_BYTES, QByteArray(text));
+    return it;
+}
+
+QByteArray bytes_of(const QTreeWidgetItem *it) { return it->data(0, ITEM_BYTES).toByteArray(); }
+
+class ZuvTreeBox : public QTreeWidget, public ZuvItemList {
 public:
     ZuvTreeBox(const char *name, QWidget *parent) : QTreeWidget(parent) {
         setObjectName(QString::fromUtf8(name));
@@ -43,6 +53,80 @@ public:
         const QList<QTreeWidgetItem *> s = selectedItems();
         return s.isEmpty() ? -1 : position_of(s.first());
     }
+    // Removes an item together with everything under it.
+    void remove_subtree(QTreeWidgetItem *it) {
+        quietly([this, it] {
+            if (QTreeWidgetItem *p = it->parent()) p->removeChild(it);
+            else takeTopLevelItem(indexOfTopLevelItem(it));
+            delete it;
+        });
+    }
+    // Appends a top-level item, or puts it before `there`, at its level.
+    void insert_before(QTreeWidgetItem *there, const char *text) {
+        quietly([&] {
+            QTreeWidgetItem *it = new_item(text);
+            if (!there) addTopLevelItem(it);
+            else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
+            else insertTopLevelItem(indexOfTopLevelItem(there), it);
+            it->setExpanded(true);
+        });
+    }
+
+    // As a list (the LISTBOX statements): the items shown, those under a
+    // folded item left out.
+    std::vector<QTreeWidgetItem *> shown() const {
+        std::vector<QTreeWidgetItem *> items;
+        for (QTreeWidgetItemIterator i(const_cast<ZuvTreeBox *>(this)); *i; ++i) {
+            QTreeWidgetItem *up = (*i)->parent();
+            while (up && up->isExpanded()) up = up->parent();
+            if (!up) items.push_back(*i);
+        }
+        return items;
+    }
+    int item_count() const override { return int(shown().size()); }
+    QByteArray item_text(int i) const override { return bytes_of(shown()[i]); }
+    void add_item(const char *text) override { insert_before(nullptr, text); }
+    void insert_item(int i, const char *text) override {
+        std::vector<QTreeWidgetItem *> items = shown();
+        insert_before(i < int(items.size()) ? items[i] : nullptr, text);
+    }
+    bool remove_text(const QByteArray &text) override {
+        for (QTreeWidgetItem *it : shown())
+            if (bytes_of(it) == text) {
+                remove_subtree(it);
+                return true;
+            }
+        return false;
+    }
+    void remove_item(int i) override { remove_subtree(shown()[i]); }
+    void clear_items() override {
+        quietly([this] { clear(); });
+    }
+    void select_item(int i) override {
+        if (i < 0) return clearSelection();
+        QTreeWidgetItem *it = shown()[i];
+        setCurrentItem(it, 0, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(it);
+    }
+    int selected_item() const override {
+        const QList<QTreeWidgetItem *> s = selectedItems();
+        if (s.isEmpty()) return -1;
+        std::vector<QTreeWidgetItem *> items = shown();
+        auto at = std::find(items.begin(), items.end(), s.first());
+        return at == items.end() ? -1 : int(at - items.begin());
+    }
+    // Every item keeps its subitems; each level is put in order.
+    void sort_items() override {
+        quietly([this] {
+            // Items taken out of the tree forget whether they were open.
+            std::vector<QTreeWidgetItem *> open;
+            for (QTreeWidgetItem *it : all())
+                if (it->isExpanded()) open.push_back(it);
+            sortChildren(invisibleRootItem());
+            for (QTreeWidgetItem *it : open) it->setExpanded(true);
+        });
+    }
+
     // Changes of the items are silent and keep the selected item selected;
     // when it goes, nothing is selected.
     template <class F> void quietly(F change) {
@@ -60,20 +144,20 @@ public:
     }
 
 private:
+    static void sortChildren(QTreeWidgetItem *p) {
+        QList<QTreeWidgetItem *> kids = p->takeChildren();
+        std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            return items_iless(bytes_of(a), bytes_of(b));
+        });
+        p->addChildren(kids);
+        for (QTreeWidgetItem *k : kids) sortChildren(k);
+    }
     void report(const char (&code)[5], int index) {
         ZuvMessage m = control_message(this, code);
         m.value = index;
         send_message(this, m);
     }
 };
-
-QTreeWidgetItem *new_item(const char *text) {
-    auto *it = new QTreeWidgetItem(QStringList(QString::fromUtf8(text)));
-    it->setData(0, ITEM_BYTES, QByteArray(text));
-    return it;
-}
-
-QByteArray bytes_of(const QTreeWidgetItem *it) { return it->data(0, ITEM_BYTES).toByteArray(); }
 
 bool is_tree(QWidget *w) { return dynamic_cast<ZuvTreeBox *>(w) != nullptr; }
 
@@ -85,15 +169,6 @@ QTreeWidgetItem *find_item(const ZuvTreeBox *t, const char *text) {
     for (QTreeWidgetItem *it : t->all())
         if (bytes_of(it) == want) return it;
     return nullptr;
-}
-
-// Removes an item together with everything under it.
-void remove_item(ZuvTreeBox *t, QTreeWidgetItem *it) {
-    t->quietly([t, it] {
-        if (QTreeWidgetItem *p = it->parent()) p->removeChild(it);
-        else t->takeTopLevelItem(t->indexOfTopLevelItem(it));
-        delete it;
-    });
 }
 
 } // namespace
@@ -108,13 +183,7 @@ ZUV_METHOD(TREEBOX1) {
 
 // TREEBOX ADD id$, item$: a top-level item, expanded.
 ZUV_METHOD(TREEBOX2) {
-    ZuvTreeBox *t = treebox(c);
-    if (!t) return;
-    t->quietly([&] {
-        QTreeWidgetItem *it = new_item(arg_s(c, 1));
-        t->addTopLevelItem(it);
-        it->setExpanded(true);
-    });
+    if (ZuvTreeBox *t = treebox(c)) t->insert_before(nullptr, arg_s(c, 1));
 }
 
 // TREEBOX ADD id$, head$, item$, expanded: the new item goes directly
@@ -135,17 +204,7 @@ ZUV_METHOD(TREEBOX3) {
 // TREEBOX ADD id$, item$, position: before the item at that full-list
 // position, at its level; beyond the end, a top-level item at the end.
 ZUV_METHOD(TREEBOX12) {
-    ZuvTreeBox *t = treebox(c);
-    if (!t) return;
-    const int pos = std::max(arg_i(c, 0), 1);
-    t->quietly([&] {
-        QTreeWidgetItem *it = new_item(arg_s(c, 1));
-        QTreeWidgetItem *there = t->at(pos);
-        if (!there) t->addTopLevelItem(it);
-        else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
-        else t->insertTopLevelItem(t->indexOfTopLevelItem(there), it);
-        it->setExpanded(true);
-    });
+    if (ZuvTreeBox *t = treebox(c)) t->insert_before(t->at(std::max(arg_i(c, 0), 1)), arg_s(c, 1));
 }
 
 // TREEBOX CLEAR id$
@@ -159,14 +218,14 @@ ZUV_METHOD(TREEBOX5) {
     if (!t) return;
     QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
     if (!it) return gui_error(c, "Item not found");
-    remove_item(t, it);
+    t->remove_subtree(it);
 }
 
 // TREEBOX REMOVE id$, position
 ZUV_METHOD(TREEBOX8) {
     ZuvTreeBox *t = treebox(c);
     if (!t) return;
-    if (QTreeWidgetItem *it = t->at(arg_i(c, 0))) remove_item(t, it);
+    if (QTreeWidgetItem *it = t->at(arg_i(c, 0))) t->remove_subtree(it);
 }
 
 // TREEBOX REMOVE id$, head$, item$: the first item of that text under
@@ -183,7 +242,7 @@ ZUV_METHOD(TREEBOX9) {
             QTreeWidgetItem *up = *i;
             while (up && up != h) up = up->parent();
             if (!up) break;
-            if (bytes_of(*i) == want) return remove_item(t, *i);
+            if (bytes_of(*i) == want) return t->remove_subtree(*i);
         }
     }
     gui_error(c, "Item not found");
