@@ -1,6 +1,7 @@
 // The executor: walks the command list and calls one handler per command.
 #include "driver/diagnostics.h"
 #include "driver/state.h"
+#include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
@@ -206,6 +207,9 @@ static bool run_commands() {
         labels[CLEARREFS] = &&clearrefs;
         labels[NUMPARAM] = &&numparam;
         labels[RETVAL] = &&retval;
+        labels[DOARRAY] = &&doarray;
+        labels[ANDSHORT] = labels[ORSHORT] = &&shortcut;
+        labels[AND] = labels[OR] = &&andor;
     }
     command *c;
     DISPATCH();
@@ -278,6 +282,11 @@ skiponce:
         skiponce(c);
         goto advance;
     }
+    // The jump back to the loop's increment follows: taken at once.
+    if (!tracing && c->next->type == QGOTO && c->next->symbol) {
+        current = static_cast<command *>(c->next->symbol)->next;
+        DISPATCH();
+    }
     NEXT();
 
 function:
@@ -301,9 +310,105 @@ forcheck : {
     goto advance;
 }
 
-forincrement:
-    forincrement(c);
+forincrement : {
+    // Stack: start, end, step, value (top).
+    stackentry *v = stackhead->next, *step = v->next;
+    v->value += step->value;
+    // The fixed tail of a counted loop's head: store the value, push it
+    // again and check it, then decide; done here in one go when both
+    // variable commands are resolved to the same symbol and every entry
+    // is a number, as FORCHECK's quick form requires.
+    command *store = c->next, *load = store->next, *check = load->next;
+    if (!tracing && store->type == POPDBLSYM && load->type == PUSHDBLSYM && check->type == FORCHECK &&
+        check->next->type == DECIDE && v->type == stNUMBER) {
+        symbol *sym = cached_symbol(store);
+        stackentry *end = step->next, *start = end ? end->next : nullptr;
+        if (sym && sym == cached_symbol(load) && start && step->type == stNUMBER && end->type == stNUMBER &&
+            start->type == stNUMBER) {
+            double x = v->value, st = step->value, e = end->value, s = start->value;
+            sym->value = x;
+            bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
+            stackhead = start;   // start was the verdict's slot: popped by DECIDE
+            current = go ? check->next->next->next : check->next->next;
+            DISPATCH();
+        }
+    }
     NEXT();
+}
+
+doarray : {
+    // A numeric element with number indices in range (see numeric_element
+    // in arrays.cpp): used in place; anything else is the handler's.
+    symbol *sym = cached_symbol(c);
+    int n = c->tag, mode = c->tag2;
+    if (sym && n > 0 && (mode == 0 || mode == 1)) {
+        array *arr = static_cast<array *>(sym->pointer);
+        if (arr && arr->type == 'd' && arr->dimensions == n) {
+            stackentry *e = stackhead->next;
+            double number = 0;
+            if (mode == 1) {
+                if (e->type != stNUMBER) goto doarray_full;
+                number = e->value;
+                e = e->next;
+            }
+            size_t off = 0, mult = 1;
+            for (int k = 0; k < n; k++, e = e->next) {
+                if (!e || e->type != stNUMBER) goto doarray_full;
+                double x = e->value;
+                if (!(x >= 0 && x < (double)arr->bounds[k])) goto doarray_full;
+                off += (size_t)x * mult;
+                mult *= (size_t)arr->bounds[k];
+            }
+            if (!e || e->type != stFREE) goto doarray_full;
+            if (mode == 1) {
+                array_numbers(arr)[off] = number;
+                stackhead = e;
+            } else {
+                e->type = stNUMBER;
+                e->value = array_numbers(arr)[off];
+                stackhead = e->prev;
+            }
+            NEXT();
+        }
+    }
+doarray_full:
+    doarray(c);
+    goto advance;
+}
+
+shortcut : {
+    // Taken: the left operand is pushed again and the GOTO after this
+    // command skips the right one; otherwise the GOTO is stepped over.
+    // The trace reports a taken shortcut, so the handler does it there.
+    stackentry *e = stackhead->next;
+    if (!tracing && e->type == stNUMBER) {
+        double a = e->value;
+        if (c->type == ORSHORT ? a != 0 : a == 0) {
+            stackentry *d = push();
+            d->type = stNUMBER;
+            d->value = a;
+            current = c->next;
+        } else {
+            current = c->next->next;
+        }
+        DISPATCH();
+    }
+    logical_shortcut(c);
+    goto advance;
+}
+
+andor : {
+    stackentry *r = stackhead->next;
+    stackentry *l = r->next;
+    if (r->type == stNUMBER && l && l->type == stNUMBER) {
+        int a = to_int32(l->value), b = to_int32(r->value);
+        l->value = c->type == AND ? (a != 0 && b != 0) : (a != 0 || b != 0);
+        stackhead = r;
+        NEXT();
+    }
+    boole(c);
+    goto advance;
+}
 
 arith : {
     // Two numbers: the result goes into the left one's slot.
