@@ -15,8 +15,7 @@ fi
 BUILD_DIR=build sh scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
 BUILD_DIR=build-asan CMAKE_ARGS="-DZUV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug" sh scripts/build.sh
-# Leak checking stays off: compiled programs and their names live until exit.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j "$jobs")
 # Fuzz targets: a short fixed number of runs each, so that they stay built
 # and their seeds stay clean (skipped without clang).
