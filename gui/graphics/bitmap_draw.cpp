@@ -154,15 +154,7 @@ static void draw_bitmap(gui_call &c, bool rect, int first_string) {
     if (ZuvView *v = registered_view(target)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
         // The view keeps its own copy: removing the bitmap leaves the drawing.
-        DrawRecord r;
-        r.kind = rect ? 11 : 10;
-        r.x1 = x1;
-        r.y1 = y1;
-        r.x2 = x2;
-        r.y2 = y2;
-        r.aux = int(v->images.size());
-        v->images.push_back(src->image.copy());
-        v->add(r);
+        v->add_image(src->image.copy(), rect, x1, y1, x2, y2);
         v->update();
         return;
     }

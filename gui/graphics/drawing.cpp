@@ -257,17 +257,7 @@ ZuvFont parse_font(const char *spec) {
         else if (ifind(spec, "system-bold")) f.font = bold_font();
         return f;
     }
-    std::vector<std::string> fields;
-    std::string cur;
-    for (const char *p = spec;; p++) {
-        if (*p == ',' || !*p) {
-            fields.push_back(cur);
-            cur.clear();
-            if (!*p) break;
-        } else {
-            cur += *p;
-        }
-    }
+    std::vector<std::string> fields = comma_fields(spec);
     QString family = trimmed_field(fields[0]).left(63);
     QStringList all = QFontDatabase::families();
     bool known = false;
@@ -283,10 +273,7 @@ ZuvFont parse_font(const char *spec) {
         if (!QFontDatabase::styles(family).contains(style)) return f;
         f.font.setStyleName(style);
         double size = std::atof(trimmed_field(fields[2]).toUtf8().constData());
-        if (size > 0 && size < 10000) {
-            double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
-            f.font.setPointSizeF(size * 72.0 / dpi);
-        }
+        if (size > 0 && size < 10000) f.font.setPointSizeF(pixels_to_points(size));
     }
     if (fields.size() >= 4) {
         std::string face = fields[3];

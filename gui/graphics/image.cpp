@@ -67,15 +67,7 @@ static void draw_image(gui_call &c, const QImage &img, bool rect, double x1, dou
     c.number = 0;
     if (ZuvView *v = registered_view(target)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
-        DrawRecord r;
-        r.kind = rect ? 11 : 10;
-        r.x1 = x1;
-        r.y1 = y1;
-        r.x2 = x2;
-        r.y2 = y2;
-        r.aux = int(v->images.size());
-        v->images.push_back(img);
-        v->add(r);
+        v->add_image(img, rect, x1, y1, x2, y2);
         v->invalidate(rect ? be_rect(x1, y1, x2, y2) : be_rect(x1, y1, x1 + img.width(), y1 + img.height()));
         return;
     }

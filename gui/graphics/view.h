@@ -40,6 +40,18 @@ public:
     std::vector<ZuvFont> fonts;
     std::vector<QImage> images;
     void add(const DrawRecord &r) { records.push_back(r); }
+    // A picture drawn at (x1,y1), or scaled into x1,y1 TO x2,y2 when `rect`.
+    void add_image(QImage image, bool rect, double x1, double y1, double x2, double y2) {
+        DrawRecord r;
+        r.kind = rect ? 11 : 10;
+        r.x1 = x1;
+        r.y1 = y1;
+        r.x2 = x2;
+        r.y2 = y2;
+        r.aux = int(images.size());
+        images.push_back(std::move(image));
+        add(r);
+    }
     void add_text(double x, double y, const QString &text);
     void add_font(const ZuvFont &f);
     void add_colour(int kind, const QColor &c);

@@ -182,17 +182,7 @@ static void set_font(gui_call &c, ZuvText *t, const char *spec) {
         else if (ifind(spec, "system-bold")) f = bold_font();
         else return gui_error(c, "Unknown option");
     } else {
-        std::vector<std::string> fields;
-        std::string cur;
-        for (const char *p = spec;; p++) {
-            if (*p == ',' || !*p) {
-                fields.push_back(cur);
-                cur.clear();
-                if (!*p) break;
-            } else {
-                cur += *p;
-            }
-        }
+        std::vector<std::string> fields = comma_fields(spec);
         QString family = QString::fromUtf8(trimmed(fields[0]).c_str()).left(FONT_NAME_LENGTH);
         if (font_family_known(family)) {
             f.setFamily(family);
@@ -217,10 +207,7 @@ static void set_font(gui_call &c, ZuvText *t, const char *spec) {
                     double size = std::strtod(trimmed(fields[2]).c_str(), nullptr);
                     if (!(size >= 1)) size = 1;
                     if (size > 10000) size = 10000;
-                    double dpi = QGuiApplication::primaryScreen()
-                                     ? QGuiApplication::primaryScreen()->logicalDotsPerInch()
-                                     : 96;
-                    f.setPointSizeF(size * 72.0 / dpi);
+                    f.setPointSizeF(pixels_to_points(size));
                 }
             }
         }

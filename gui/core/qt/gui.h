@@ -60,6 +60,10 @@ inline int be_height(const QRect &r) { return r.height() - 1; }
 
 // Option strings: case-insensitive substring search.
 bool ifind(const char *haystack, const char *needle);
+// The comma-separated fields of a font or option text, empty ones kept.
+std::vector<std::string> comma_fields(const char *text);
+// A size given in pixels as a font point size on the main screen.
+double pixels_to_points(double pixels);
 
 // The application object of the toolkit side.
 struct ZuvApplication {

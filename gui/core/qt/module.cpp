@@ -2,6 +2,9 @@
 // process's first thread and runs the interpreter's calls there, in order.
 #include "gui/core/catalog.h"
 #include "gui/core/qt/gui.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 #include "gui/graphics/window.h"
 
 #include <QApplication>
@@ -71,6 +74,20 @@ static void execute(gui_call &c) {
 }
 
 // ---- helpers ---------------------------------------------------------------
+
+std::vector<std::string> comma_fields(const char *text) {
+    std::vector<std::string> fields(1);
+    for (const char *p = text; *p; p++) {
+        if (*p == ',') fields.emplace_back();
+        else fields.back() += *p;
+    }
+    return fields;
+}
+
+double pixels_to_points(double pixels) {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return pixels * 72.0 / (screen ? screen->logicalDotsPerInch() : 96);
+}
 
 int arg_i(const gui_call &c, int i) {
     double v = c.num[i];
