@@ -174,6 +174,39 @@ static inline symbol *quick_resolve(command *c, int type) {
     return s;
 }
 
+// The operator right after a push of the number k, applied at once to the
+// number on top, as its quick form would after the push; a comparison
+// feeding DECIDE jumps as DECIDE would. Null: not that case, push as usual.
+static inline command *fold_operand(command *op, double k) {
+    stackentry *l = stackhead->next;
+    if (l->type != stNUMBER) return nullptr;
+    double a = l->value;
+    bool v;
+    switch (op->type) {
+    case DBLADD: l->value = a + k; return op->next;
+    case DBLMIN: l->value = a - k; return op->next;
+    case DBLMUL: l->value = a * k; return op->next;
+    case DBLDIV:
+        if (!(std::fabs(k) >= DBL_MIN)) return nullptr;   // the handler reports it
+        l->value = a / k;
+        return op->next;
+    case LT: v = a < k; break;
+    case GT: v = a > k; break;
+    case LE: v = a <= k; break;
+    case GE: v = a >= k; break;
+    case EQ: v = a == k; break;
+    case NE: v = a != k; break;
+    default: return nullptr;
+    }
+    command *d = op->next;
+    if (d->type == DECIDE) {
+        stackhead = l;
+        return v ? d->next->next : d->next;
+    }
+    l->value = v ? 1 : 0;
+    return op->next;
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -448,6 +481,11 @@ relop : {
         case EQ: v = a == b; break;
         default: v = a != b; break;
         }
+        if (!tracing && c->next->type == DECIDE) {
+            stackhead = l;
+            current = v ? c->next->next->next : c->next->next;
+            DISPATCH();
+        }
         l->value = v ? 1 : 0;
         stackhead = r;
         NEXT();
@@ -460,6 +498,12 @@ pushdblsym : {
     symbol *sym = cached_symbol(c);
     if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
     if (sym) {
+        if (!tracing) {
+            if (command *n = fold_operand(c->next, sym->value)) {
+                current = n;
+                DISPATCH();
+            }
+        }
         stackentry *e = push();
         e->type = stNUMBER;
         e->value = sym->value;
@@ -483,9 +527,16 @@ popdblsym : {
 }
 
 pushdbl : {
+    double k = *static_cast<double *>(c->pointer);
+    if (!tracing) {
+        if (command *n = fold_operand(c->next, k)) {
+            current = n;
+            DISPATCH();
+        }
+    }
     stackentry *e = push();
     e->type = stNUMBER;
-    e->value = *static_cast<double *>(c->pointer);
+    e->value = k;
     NEXT();
 }
 
