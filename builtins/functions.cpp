@@ -36,15 +36,26 @@ static const char *str(const stackentry *e) {
 }
 
 // Bytes start .. end (0-based, inclusive) of s, clamped to the text.
+// The text is scanned only as far as the end asked for; the result goes
+// into the buffer the result's slot already has, when it has room (that
+// may be s itself, hence memmove).
 static char *fromto(const char *s, long long start, long long end) {
-    long long len = (long long)std::strlen(s);
-    if (end < start || end < 0 || start > len - 1) return my_strdup("");
+    if (end < start || end < 0) {
+        char *t = text_buffer(0);
+        *t = 0;
+        return t;
+    }
+    long long len = (long long)strnlen(s, (size_t)end + 1);
+    if (start > len - 1) {
+        char *t = text_buffer(0);
+        *t = 0;
+        return t;
+    }
     if (start < 0) start = 0;
     if (end > len - 1) end = len - 1;
-    // Within the text, so the bytes are copied without another scan.
     size_t n = (size_t)(end - start + 1);
-    char *t = static_cast<char *>(my_malloc(n + 1));
-    std::memcpy(t, s + start, n);
+    char *t = text_buffer(n);
+    std::memmove(t, s + start, n);
     t[n] = 0;
     return t;
 }
@@ -272,8 +283,9 @@ void function(command *cmd) {
             errorf(ERR, "can\xb4t convert %g to character", x);
             return;
         }
-        char one[2] = {(char)(int)c, 0};
-        text = my_strdup(one);
+        text = text_buffer(1);
+        text[0] = (char)(int)c;
+        text[1] = 0;
         break;
     }
     case fLEFT: text = fromto(s, 0, (long long)to_int32(y) - 1); break;

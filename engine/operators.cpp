@@ -9,6 +9,7 @@
 #include "engine/stack.h"
 
 #include <cfloat>
+#include <cstdlib>
 #include <cstring>
 
 // The two operands when both are numbers, else null. The result then goes
@@ -131,10 +132,21 @@ void strrelop(command *cmd) {
 
 void concat(command *) {
     const char *r = pop(stSTRING)->pointer;
-    const char *l = pop(stSTRING)->pointer;
+    stackentry *le = pop(stSTRING);
     if (!r) r = "";
-    if (!l) l = "";
-    size_t ll = std::strlen(l), rl = std::strlen(r);
+    size_t ll = le->pointer ? std::strlen(le->pointer) : 0, rl = std::strlen(r);
+    if (le->pointer) {
+        // The left text's slot is where the result goes: its buffer grows
+        // (in place where malloc has room), so the left part is not copied.
+        // The right text is in another slot's buffer.
+        if (char *text = static_cast<char *>(std::realloc(le->pointer, ll + rl + 1 + 4))) {
+            le->pointer = nullptr;
+            std::memcpy(text + ll, r, rl + 1);
+            push_string_owned(text);
+            return;
+        }
+    }
+    const char *l = le->pointer ? le->pointer : "";
     char *text = static_cast<char *>(my_malloc(ll + rl + 1));
     std::memcpy(text, l, ll);
     std::memcpy(text + ll, r, rl + 1);

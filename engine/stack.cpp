@@ -145,12 +145,23 @@ void push_number(double value) {
     e->value = value;
 }
 
+char *text_buffer(size_t n) {
+    // A NUL-terminated text of at least n bytes has room for n + 1.
+    stackentry *e = stackhead;
+    if (e->type == stSTRING && e->pointer && strnlen(e->pointer, n) == n) {
+        char *p = e->pointer;
+        e->pointer = nullptr;
+        return p;
+    }
+    return static_cast<char *>(my_malloc(n + 1));
+}
+
 void push_string_copy(const char *text) {
-    // The length is known here, so the copy is one memcpy.
+    // The length is known here, so the copy is one memmove.
     if (!text) text = "";
     size_t len = std::strlen(text);
-    char *copy = static_cast<char *>(my_malloc(len + 1));
-    std::memcpy(copy, text, len + 1);
+    char *copy = text_buffer(len);
+    std::memmove(copy, text, len + 1);
     stackentry *e = push();
     e->type = stSTRING;
     e->pointer = copy;

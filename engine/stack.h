@@ -2,6 +2,8 @@
 // slots are recycled by the next push.
 #pragma once
 
+#include <cstddef>
+
 struct command;
 
 enum stack_type {
@@ -52,6 +54,12 @@ void swap();
 void duplicate();
 void stackdesc(int type, char *buffer, int size);
 int count_args(bool skip_top);
+
+// A buffer of at least n + 1 bytes for a text about to be pushed: the one
+// the spare slot still owns when it is long enough (the push would free
+// it), else a new one. It may be the text of an operand just popped, so
+// fill it with memmove.
+char *text_buffer(size_t n);
 
 // Convenience pushes used all over the engine.
 void push_number(double value);
