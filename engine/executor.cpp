@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 void print_documentation();
 
@@ -550,6 +551,49 @@ qcall:
     goto advance;
 
 pushfree : {
+    // An element of a numeric array indexed by plain variables: the marker,
+    // the index pushes and DOARRAY in one go, when all are resolved and the
+    // indices in range (see the doarray quick form); else one by one.
+    if (!tracing) {
+        command *i1 = c->next;
+        symbol *s1 = i1->type == PUSHDBLSYM ? cached_symbol(i1) : nullptr;
+        if (s1) {
+            command *d = i1->next, *a;
+            double x1 = s1->value, x2 = 0, value = 0;
+            int n = 1, mode = 0;
+            if (d->type == DOARRAY) {
+                a = d;
+            } else if (d->next->type == DOARRAY && (d->type == PUSHDBLSYM || d->type == PUSHDBL)) {
+                a = d->next;
+                symbol *s2 = d->type == PUSHDBLSYM ? cached_symbol(d) : nullptr;
+                double k = s2 ? s2->value : d->type == PUSHDBL ? *static_cast<double *>(d->pointer) : 0;
+                if (d->type == PUSHDBLSYM && !s2) goto pushfree_plain;
+                // a(i, j) or a(i) = k
+                if (a->tag == 2 && a->tag2 == 0) n = 2, x2 = k;
+                else mode = 1, value = k;
+            } else {
+                goto pushfree_plain;
+            }
+            symbol *as = a->tag == n && a->tag2 == mode ? cached_symbol(a) : nullptr;
+            array *arr = as ? static_cast<array *>(as->pointer) : nullptr;
+            // The last index varies fastest: it is the first stored dimension.
+            if (n == 2) std::swap(x1, x2);
+            if (arr && arr->type == 'd' && arr->dimensions == n && x1 >= 0 && x1 < (double)arr->bounds[0] &&
+                (n == 1 || (x2 >= 0 && x2 < (double)arr->bounds[1]))) {
+                size_t off = (size_t)x1 + (n == 2 ? (size_t)x2 * (size_t)arr->bounds[0] : 0);
+                if (mode == 1) {
+                    array_numbers(arr)[off] = value;
+                } else {
+                    stackentry *e = push();
+                    e->type = stNUMBER;
+                    e->value = array_numbers(arr)[off];
+                }
+                current = a->next;
+                DISPATCH();
+            }
+        }
+    }
+pushfree_plain:
     stackentry *e = push();
     e->type = stFREE;
     NEXT();
