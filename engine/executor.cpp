@@ -318,7 +318,18 @@ skiponce:
     }
     // The jump back to the loop's increment follows: taken at once.
     if (!tracing && c->next->type == QGOTO && c->next->symbol) {
-        current = static_cast<command *>(c->next->symbol)->next;
+        command *t = static_cast<command *>(c->next->symbol)->next;
+        // There the loop variable is pushed for FORINCREMENT.
+        if (t->type == PUSHDBLSYM && t->next->type == FORINCREMENT) {
+            if (symbol *sym = cached_symbol(t)) {
+                stackentry *e = push();
+                e->type = stNUMBER;
+                e->value = sym->value;
+                c = current = t->next;
+                goto forincrement;
+            }
+        }
+        current = t;
         DISPATCH();
     }
     NEXT();
