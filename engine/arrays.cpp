@@ -230,43 +230,6 @@ void dim(command *cmd)
     sym->pointer = arr;
 }
 
-// Reading or setting an element of a numeric array, resolved before, with
-// number indices in range: nothing to report, so the entries are used in
-// place. False when any of that does not hold.
-static bool numeric_element(command *cmd)
-{
-    symbol *sym = cached_symbol(cmd);
-    int n = cmd->tag, mode = cmd->tag2;
-    if (!sym || n <= 0 || (mode != 0 && mode != 1)) return false;
-    array *arr = (array *)sym->pointer;
-    if (!arr || arr->type != 'd' || arr->dimensions != n) return false;
-    stackentry *e = stackhead->next;
-    double number = 0;
-    if (mode == 1) {
-        if (e->type != stNUMBER) return false;
-        number = e->value;
-        e = e->next;
-    }
-    size_t off = 0, mult = 1;
-    for (int k = 0; k < n; k++, e = e->next) {
-        if (!e || e->type != stNUMBER) return false;
-        double v = e->value;
-        if (!(v >= 0 && v < (double)arr->bounds[k])) return false;
-        off += (size_t)v * mult;
-        mult *= (size_t)arr->bounds[k];
-    }
-    if (!e || e->type != stFREE) return false;
-    // Everything down to the marker is popped; a read pushes into its slot.
-    if (mode == 1) {
-        array_numbers(arr)[off] = number;
-        stackhead = e;
-    } else {
-        e->type = stNUMBER;
-        e->value = array_numbers(arr)[off];
-        stackhead = e->prev;
-    }
-    return true;
-}
 
 void doarray(command *cmd)
 {

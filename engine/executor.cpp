@@ -382,41 +382,9 @@ forincrement : {
 }
 
 doarray : {
-    // A numeric element with number indices in range (see numeric_element
-    // in arrays.cpp): used in place; anything else is the handler's.
-    symbol *sym = cached_symbol(c);
-    int n = c->tag, mode = c->tag2;
-    if (sym && n > 0 && (mode == 0 || mode == 1)) {
-        array *arr = static_cast<array *>(sym->pointer);
-        if (arr && arr->type == 'd' && arr->dimensions == n) {
-            stackentry *e = stackhead->next;
-            double number = 0;
-            if (mode == 1) {
-                if (e->type != stNUMBER) goto doarray_full;
-                number = e->value;
-                e = e->next;
-            }
-            size_t off = 0, mult = 1;
-            for (int k = 0; k < n; k++, e = e->next) {
-                if (!e || e->type != stNUMBER) goto doarray_full;
-                double x = e->value;
-                if (!(x >= 0 && x < (double)arr->bounds[k])) goto doarray_full;
-                off += (size_t)x * mult;
-                mult *= (size_t)arr->bounds[k];
-            }
-            if (!e || e->type != stFREE) goto doarray_full;
-            if (mode == 1) {
-                array_numbers(arr)[off] = number;
-                stackhead = e;
-            } else {
-                e->type = stNUMBER;
-                e->value = array_numbers(arr)[off];
-                stackhead = e->prev;
-            }
-            NEXT();
-        }
-    }
-doarray_full:
+    // A numeric element with number indices in range is used in place;
+    // anything else is the handler's.
+    if (numeric_element(c)) NEXT();
     doarray(c);
     goto advance;
 }
