@@ -358,7 +358,12 @@ forcheck : {
 forincrement : {
     // Stack: start, end, step, value (top).
     stackentry *v = stackhead->next, *step = v->next;
-    v->value += step->value;
+    if (c->tag2 == 1) {  // first pass: exactly the start (see startfor)
+        c->tag2 = 0;
+        v->value = step->next->next->value;
+    } else {
+        v->value += step->value;
+    }
     // The fixed tail of a counted loop's head: store the value, push it
     // again and check it, then decide; done here in one go when both
     // variable commands are resolved to the same symbol and every entry

@@ -216,19 +216,29 @@ void resetskiponce(command *cmd)
     target->tag2 = 1;
 }
 
-void startfor(command *)
+void startfor(command *cmd)
 {
-    // Stack: start, end, step (top). v starts one step early.
+    // Stack: start, end, step (top). v starts one step early; the first
+    // increment then gives exactly the start, since (s - t) + t can lose s
+    // to rounding when t dwarfs s.
     stackentry *step = stackhead->next;
     stackentry *start = step->next->next;
     double v = start->value - step->value;
     push_number(v);
+    command *c = cmd->next;
+    for (int i = 0; i < 4 && c && c->type != FORINCREMENT; i++) c = c->next;
+    if (c && c->type == FORINCREMENT) c->tag2 = 1;
 }
 
-void forincrement(command *)
+void forincrement(command *cmd)
 {
     stackentry *v = stackhead->next;
-    v->value += v->next->value;
+    if (cmd->tag2 == 1) {
+        cmd->tag2 = 0;
+        v->value = v->next->next->next->value;  // the start, below end and step
+    } else {
+        v->value += v->next->value;
+    }
 }
 
 void forcheck(command *)
