@@ -19,6 +19,21 @@
 #define YYMAXDEPTH 10000
 #define YYINITDEPTH 200
 
+#include <cstdarg>
+#include <cstdio>
+
+// The parser trace (-infolevel bison) keeps the classic "Reading a token: "
+// line, after which the token is named on the same line.
+static int trace_print(FILE *f, const char *format, ...) {
+    if (std::strcmp(format, "Reading a token\n") == 0) return std::fputs("Reading a token: ", f);
+    va_list ap;
+    va_start(ap, format);
+    int n = std::vfprintf(f, format, ap);
+    va_end(ap);
+    return n;
+}
+#define YYFPRINTF trace_print
+
 void create_docu(char *text);
 bool label_exists(const char *name);
 

@@ -76,6 +76,7 @@ def main():
         check(status == 0 and out == "5\n", f"bison: {status} {out!r}")
         check(in_order(err, ["---Note: calling parser/compiler", "Starting parse", "Entering state 0"]) is None
               and any(l.startswith("Reducing stack by rule ") for l in err)
+              and any(l.startswith("Reading a token: Next token is token tPRINT (") for l in err)
               and "---Debug in dbg.zuv, line 2: executing 'END' t[root]b" in err, f"bison trace: {err[:12]!r}")
         status, out, err = run(zuv, tmp, ["-infolevel", "debug"], "print 5\n")
         check("Starting parse" not in err, "parser trace without -infolevel bison")
