@@ -627,13 +627,7 @@ retval : {
     // A value of the subroutine's type on top goes below the return address.
     stackentry *a = stackhead->next, *b = a->next;
     if (!tracing && c->tag != 0 && c->tag == c->tag2 && b && a->type != stROOT && b->type != stROOT) {
-        stackentry *below = b->next;
-        stackhead->next = b;
-        b->prev = stackhead;
-        b->next = a;
-        a->prev = b;
-        a->next = below;
-        if (below) below->prev = a;
+        swap_top_two(a, b);
         NEXT();
     }
     retval(c);

@@ -108,15 +108,7 @@ void swap() {
         error(ERR, "Nothing to swap on stack !");
         return;
     }
-    // Relink so that b is on top and a below it.
-    stackentry *below = b->next;
-    stackentry *above = stackhead;
-    above->next = b;
-    b->prev = above;
-    b->next = a;
-    a->prev = b;
-    a->next = below;
-    if (below) below->prev = a;
+    swap_top_two(a, b);
 }
 
 void duplicate() {

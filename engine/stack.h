@@ -51,6 +51,17 @@ inline stackentry *pop(int expected) {
     return pop_slow(expected);
 }
 void swap();
+// Relinks the top entry `a` below the entry under it (`b`, not null):
+// the unchecked core of swap().
+inline void swap_top_two(stackentry *a, stackentry *b) {
+    stackentry *below = b->next;
+    stackhead->next = b;
+    b->prev = stackhead;
+    b->next = a;
+    a->prev = b;
+    a->next = below;
+    if (below) below->prev = a;
+}
 void duplicate();
 void stackdesc(int type, char *buffer, int size);
 int count_args(bool skip_top);
