@@ -531,6 +531,7 @@ function_or_array:
 
     // The fixed sequence of a subroutine call.
 qcall:
+    if (!tracing && quick_call(c)) DISPATCH();
     call_subroutine(c);
     goto advance;
 
@@ -611,6 +612,8 @@ clearrefs : {
     // Chain indexed on the first entry: only the epoch is renewed; the
     // handler reports the chain's length when tracing.
     command *entry = c->ref_next && c->ref_next->type == CLEARREFS ? c->ref_next : c;
+    // The usual exit of a subroutine, return included, in one step.
+    if (!tracing && entry != c && quick_return(c)) DISPATCH();
     if (!tracing && entry->cache_epoch == &entry->cache_stamp) {
         entry->cache_stamp = ++last_epoch;
         NEXT();

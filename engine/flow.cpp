@@ -14,7 +14,7 @@
 #include "engine/stack.h"
 
 int return_depth = 0;
-static int call_depth = 0;   // the subroutine return addresses among them
+int call_depth = 0;
 
 // ---- Labels -----------------------------------------------------------
 

@@ -2,7 +2,9 @@
 // locals, statics, array parameters, return values and execute().
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/diagnostics.h"
 #include "driver/state.h"
@@ -304,4 +306,119 @@ void retval(command *cmd)
         else errorf(DEBUG, "subroutine returns something strange (%d)", top->type);
     }
     swap();   // the value goes below the return address
+}
+
+// ---- Quick calls ------------------------------------------------------
+// A subroutine's entry is USER_FUNCTION, PUSHSYMLIST, CLEARREFS, NUMPARAM,
+// then per parameter REQUIRE, MAKELOCAL (or ARRAYLINK) and the pop into
+// the local, then REQUIRE of the marker and POP. When every parameter is a
+// number or a string, the plan below says what that sequence does, so a
+// call supplying exactly those can do it at once.
+
+struct call_plan {
+    bool usable = false;
+    command *entry = nullptr;          // the entry CLEARREFS
+    const char *numparams = nullptr;   // pooled name of `numparams`
+    std::vector<const char *> names;   // pooled, in parameter order
+    std::vector<int> types;            // syNUMBER or sySTRING
+    command *body = nullptr;           // first command after the sequence
+};
+
+static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
+
+static call_plan *read_plan(command *target)
+{
+    plans.push_back(std::make_unique<call_plan>());
+    call_plan *p = plans.back().get();
+    command *c = target->next;
+    if (target->type != USER_FUNCTION || !c || c->type != PUSHSYMLIST) return p;
+    c = c->next;
+    if (!c || c->type != CLEARREFS || (c->ref_next && c->ref_next->type == CLEARREFS)) return p;
+    p->entry = c;
+    c = c->next;
+    if (!c || c->type != NUMPARAM || !c->name) return p;
+    p->numparams = pooled_name(c);
+    for (c = c->next; c && c->type == REQUIRE && c->tag != stFREE; c = c->next->next->next) {
+        command *local = c->next, *store = local ? local->next : nullptr;
+        if (!store || local->type != MAKELOCAL || !local->name || !store->name) return p;
+        int type = c->tag == stNUMBER ? syNUMBER : c->tag == stSTRING ? sySTRING : -1;
+        int pop = type == syNUMBER ? POPDBLSYM : POPSTRSYM;
+        if (type < 0 || local->tag != type || store->type != pop) return p;
+        const char *name = pooled_name(local);
+        if (pooled_name(store) != name) return p;
+        // A repeated name is an error of MAKELOCAL's: left to it.
+        if (name == p->numparams && type == syNUMBER) return p;
+        for (size_t i = 0; i < p->names.size(); i++)
+            if (p->names[i] == name && p->types[i] == type) return p;
+        p->names.push_back(name);
+        p->types.push_back(type);
+    }
+    if (!c || c->type != REQUIRE || c->tag != stFREE || !c->next || c->next->type != POP) return p;
+    p->body = c->next->next;
+    p->usable = p->body != nullptr;
+    return p;
+}
+
+bool quick_call(command *call)
+{
+    command *target = call->jump;
+    if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
+    const call_plan *p = target->plan;
+    if (!p) p = target->plan = read_plan(target);
+    // The first call indexes the subroutine's references (clearrefs).
+    if (!p->usable || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
+    // The arguments, last on top, then the call's marker.
+    size_t n = p->names.size();
+    stackentry *mark = stackhead->next;
+    for (size_t i = n; i-- > 0; mark = mark->next)
+        if (mark->type != (p->types[i] == syNUMBER ? stNUMBER : stSTRING)) return false;
+    if (mark->type != stFREE) return false;
+
+    pushsymlist();
+    p->entry->cache_stamp = ++last_epoch;
+    add_current(p->numparams, syNUMBER)->value = (double)n;
+    stackentry *arg = mark->prev;
+    for (size_t i = 0; i < n; i++, arg = arg->prev) {
+        symbol *s = add_current(p->names[i], p->types[i]);
+        if (p->types[i] == syNUMBER) {
+            s->value = arg->value;
+        } else {
+            // The variable takes the argument's text over, as the pop would.
+            s->pointer = arg->pointer ? arg->pointer : my_strdup("");
+            arg->pointer = nullptr;
+        }
+    }
+    // Arguments and marker popped; the return address takes the marker's slot.
+    stackhead = mark;
+    stackentry *ret = push();
+    ret->type = stRETADDCALL;
+    ret->pointer = (char *)call;
+    return_depth++;
+    call_depth++;
+    current = p->body;
+    return true;
+}
+
+bool quick_return(command *c)
+{
+    command *entry = c->ref_next;
+    command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
+    if (!entry || entry->type != CLEARREFS || entry->cache_epoch != &entry->cache_stamp || !ret ||
+        pop->type != POPSYMLIST || value->type != RETVAL || ret->type != RET_FROM_FUN)
+        return false;
+    if (value->tag != value->tag2 || value->tag == 0) return false;
+    stackentry *a = stackhead->next, *b = a->next;
+    int want = value->tag == 1 ? stNUMBER : stSTRING;
+    if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot) return false;
+
+    entry->cache_stamp = ++last_epoch;
+    popsymlist();
+    // The value goes below the return address, which is popped.
+    swap_top_two(a, b);
+    stackhead = b;
+    return_depth--;
+    call_depth--;
+    current = ((command *)b->pointer)->next;
+    b->pointer = nullptr;
+    return true;
 }

@@ -295,12 +295,11 @@ symbol *get_sym(const char *name, int type, int mode)
     return lookup(find_name(name), name, type, mode);
 }
 
-symbol *get_command_sym(command *cmd, int type, int mode)
+const char *pooled_name(command *cmd)
 {
-    if (!cmd->name || !symhead) return nullptr;
     // The command's name is swapped for its pooled copy on first use, so
     // the lookups of every later activation compare pointers only.
-    if (!cmd->name_pooled) {
+    if (!cmd->name_pooled && cmd->name) {
         if (!is_pooled(cmd->name)) {
             char *own = cmd->name;
             cmd->name = (char *)intern_name(own);
@@ -308,6 +307,13 @@ symbol *get_command_sym(command *cmd, int type, int mode)
         }
         cmd->name_pooled = true;
     }
+    return cmd->name;
+}
+
+symbol *get_command_sym(command *cmd, int type, int mode)
+{
+    if (!cmd->name || !symhead) return nullptr;
+    pooled_name(cmd);
     return lookup(cmd->name, cmd->name, type, mode);
 }
 

@@ -38,6 +38,8 @@ inline void cache_symbol(command *cmd, symbol *s)
     cmd->symbol = s;
     cmd->cache_stamp = *cmd->cache_epoch;
 }
+// The command's name, swapped for its pooled copy (null: it has none).
+const char *pooled_name(command *cmd);
 // get_sym with the command's name (pooled on first use, see symbols.cpp).
 symbol *get_command_sym(command *cmd, int type, int mode);
 symbol *create_symbol(int type, const char *name);
