@@ -175,6 +175,14 @@ static inline symbol *quick_resolve(command *c, int type) {
     return s;
 }
 
+// Where a false DECIDE `d` goes on: the command after it, or straight on
+// to the target of the resolved jump found there (the usual jump over a
+// then-part), as the quick form of that jump would.
+static inline command *decided_false(command *d) {
+    command *j = d->next;
+    return j->type == QGOTO && j->symbol ? static_cast<command *>(j->symbol)->next : j;
+}
+
 // The operator right after a push of the number k, applied at once to the
 // number on top, as its quick form would after the push; a comparison
 // feeding DECIDE jumps as DECIDE would. Null: not that case, push as usual.
@@ -202,7 +210,7 @@ static inline command *fold_operand(command *op, double k) {
     command *d = op->next;
     if (d->type == DECIDE) {
         stackhead = l;
-        return v ? d->next->next : d->next;
+        return v ? d->next->next : decided_false(d);
     }
     l->value = v ? 1 : 0;
     return op->next;
@@ -299,7 +307,7 @@ decide : {
     stackentry *e = stackhead->next;
     if (e->type == stNUMBER) {
         stackhead = e;
-        current = e->value != 0 ? c->next->next : c->next;
+        current = e->value != 0 ? c->next->next : tracing ? c->next : decided_false(c);
         DISPATCH();
     }
     decide(c);
@@ -468,7 +476,7 @@ relop : {
         }
         if (!tracing && c->next->type == DECIDE) {
             stackhead = l;
-            current = v ? c->next->next->next : c->next->next;
+            current = v ? c->next->next->next : decided_false(c->next);
             DISPATCH();
         }
         l->value = v ? 1 : 0;

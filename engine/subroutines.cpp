@@ -315,13 +315,18 @@ void retval(command *cmd)
 // number or a string, the plan below says what that sequence does, so a
 // call supplying exactly those can do it at once.
 
+// The longest parameter list a plan holds; longer ones run the commands.
+constexpr int PLAN_PARAMS = 15;
+
 struct call_plan {
     bool usable = false;
+    int count = 0;                     // parameters
     command *entry = nullptr;          // the entry CLEARREFS
-    const char *numparams = nullptr;   // pooled name of `numparams`
-    std::vector<const char *> names;   // pooled, in parameter order
-    std::vector<int> types;            // syNUMBER or sySTRING
     command *body = nullptr;           // first command after the sequence
+    // The new list: `numparams`, then the parameters in order (pooled names).
+    const char *keys[PLAN_PARAMS + 1] = {};
+    int types[PLAN_PARAMS + 1] = {};
+    int stack_types[PLAN_PARAMS + 1] = {};   // the argument entry each wants
 };
 
 static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
@@ -337,49 +342,55 @@ static call_plan *read_plan(command *target)
     p->entry = c;
     c = c->next;
     if (!c || c->type != NUMPARAM || !c->name) return p;
-    p->numparams = pooled_name(c);
+    p->keys[0] = pooled_name(c);
+    p->types[0] = syNUMBER;
+    int n = 0;
     for (c = c->next; c && c->type == REQUIRE && c->tag != stFREE; c = c->next->next->next) {
         command *local = c->next, *store = local ? local->next : nullptr;
-        if (!store || local->type != MAKELOCAL || !local->name || !store->name) return p;
+        if (!store || local->type != MAKELOCAL || !local->name || !store->name || n == PLAN_PARAMS) return p;
         int type = c->tag == stNUMBER ? syNUMBER : c->tag == stSTRING ? sySTRING : -1;
         int pop = type == syNUMBER ? POPDBLSYM : POPSTRSYM;
         if (type < 0 || local->tag != type || store->type != pop) return p;
         const char *name = pooled_name(local);
         if (pooled_name(store) != name) return p;
         // A repeated name is an error of MAKELOCAL's: left to it.
-        if (name == p->numparams && type == syNUMBER) return p;
-        for (size_t i = 0; i < p->names.size(); i++)
-            if (p->names[i] == name && p->types[i] == type) return p;
-        p->names.push_back(name);
-        p->types.push_back(type);
+        for (int i = 0; i <= n; i++)
+            if (p->keys[i] == name && p->types[i] == type) return p;
+        n++;
+        p->keys[n] = name;
+        p->types[n] = type;
+        p->stack_types[n] = c->tag;
     }
     if (!c || c->type != REQUIRE || c->tag != stFREE || !c->next || c->next->type != POP) return p;
+    p->count = n;
     p->body = c->next->next;
     p->usable = p->body != nullptr;
     return p;
 }
+
 
 bool quick_call(command *call)
 {
     command *target = call->jump;
     if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
     const call_plan *p = target->plan;
-    if (!p) p = target->plan = read_plan(target);
+    if (__builtin_expect(!p, 0)) p = target->plan = read_plan(target);
     // The first call indexes the subroutine's references (clearrefs).
     if (!p->usable || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
     // The arguments, last on top, then the call's marker.
-    size_t n = p->names.size();
+    int n = p->count;
     stackentry *mark = stackhead->next;
-    for (size_t i = n; i-- > 0; mark = mark->next)
-        if (mark->type != (p->types[i] == syNUMBER ? stNUMBER : stSTRING)) return false;
+    for (int i = n; i > 0; i--, mark = mark->next)
+        if (mark->type != p->stack_types[i]) return false;
     if (mark->type != stFREE) return false;
 
-    pushsymlist();
+    symbol *s = push_call_list(p->keys, p->types, n + 1);
     p->entry->cache_stamp = ++last_epoch;
-    add_current(p->numparams, syNUMBER)->value = (double)n;
-    stackentry *arg = mark->prev;
-    for (size_t i = 0; i < n; i++, arg = arg->prev) {
-        symbol *s = add_current(p->names[i], p->types[i]);
+    s->value = n;
+    stackentry *arg = mark;
+    for (int i = 1; i <= n; i++) {
+        s = s->next;
+        arg = arg->prev;
         if (p->types[i] == syNUMBER) {
             s->value = arg->value;
         } else {
@@ -389,10 +400,9 @@ bool quick_call(command *call)
         }
     }
     // Arguments and marker popped; the return address takes the marker's slot.
-    stackhead = mark;
-    stackentry *ret = push();
-    ret->type = stRETADDCALL;
-    ret->pointer = (char *)call;
+    mark->type = stRETADDCALL;
+    mark->pointer = (char *)call;
+    stackhead = mark->prev;
     return_depth++;
     call_depth++;
     current = p->body;

@@ -182,13 +182,13 @@ void pushsymlist()
 void popsymlist()
 {
     // The global list lives for the whole run.
-    if (!symhead || symhead == symroot) return;
     symstack *l = symhead;
+    if (!l || l == symroot) return;
     int n = 0;
     bool debug = infolevel >= DEBUG;
     for (symbol *s = l->first; s;) {
         symbol *next = s->next;
-        if (s->type == syNUMBER && !s->link && !debug) {
+        if (__builtin_expect(s->type == syNUMBER && !s->link && !debug, 1)) {
             // Nothing to release or report: straight back to the pool.
             s->name = nullptr;
             s->next = free_symbols;
@@ -199,7 +199,7 @@ void popsymlist()
         s = next;
         n++;
     }
-    if (infolevel >= DEBUG) errorf(DEBUG, "removed symbol list with %d symbols", n);
+    if (__builtin_expect(debug, 0)) errorf(DEBUG, "removed symbol list with %d symbols", n);
     symhead = l->prev;
     symhead->next = nullptr;
     l->first = l->last = nullptr;
@@ -214,6 +214,22 @@ static void append_symbol(symstack *l, symbol *s)
     else l->first = s;
     l->last = s;
     l->count++;
+}
+
+symbol *push_call_list(const char *const *keys, const int *types, int n)
+{
+    pushsymlist();
+    symstack *l = symhead;
+    symbol *last = nullptr;
+    for (int i = 0; i < n; i++) {
+        symbol *s = new_symbol(types[i], keys[i]);
+        if (last) last->next = s;
+        else l->first = s;
+        last = s;
+    }
+    l->last = last;
+    l->count = n;
+    return l->first;
 }
 
 symbol *add_current(const char *key, int type)

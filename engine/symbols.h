@@ -53,6 +53,9 @@ inline symbol *find_current(const char *key, int type)
         if (s->name == key && s->type == type) return s;
     return nullptr;
 }
+// A new current list holding n new symbols (pooled names, in this order),
+// as pushsymlist and add_current would build it; returns the first.
+symbol *push_call_list(const char *const *keys, const int *types, int n);
 // A new symbol of the current list; the pooled name is known to be missing there.
 symbol *add_current(const char *key, int type);
 void pushsymlist();
