@@ -44,15 +44,3 @@ inline int trunc_int(double v)
     if (!(v > -2147483649.0 && v < 2147483648.0)) return -2147483647 - 1;
     return (int)v;
 }
-
-// The whole entry sequence of a call in one step, for a subroutine whose
-// parameters are plain numbers and strings and a call that supplies
-// exactly those: the return address, a new symbol list, the renewed
-// epoch, `numparams` and the parameters, as the commands would leave
-// them. False (nothing done) for anything else: the commands run then.
-bool quick_call(command *call);
-
-// The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
-// step, when the return value is of the subroutine's type and a
-// subroutine's return address is below it. False: nothing done.
-bool quick_return(command *clearrefs);

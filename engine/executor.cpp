@@ -3,6 +3,7 @@
 #include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
+#include "engine/quick_calls.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"

@@ -10,6 +10,7 @@
 #include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
+#include "engine/quick_calls.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"
@@ -315,23 +316,9 @@ void retval(command *cmd)
 // number or a string, the plan below says what that sequence does, so a
 // call supplying exactly those can do it at once.
 
-// The longest parameter list a plan holds; longer ones run the commands.
-constexpr int PLAN_PARAMS = 15;
-
-struct call_plan {
-    bool usable = false;
-    int count = 0;                     // parameters
-    command *entry = nullptr;          // the entry CLEARREFS
-    command *body = nullptr;           // first command after the sequence
-    // The new list: `numparams`, then the parameters in order (pooled names).
-    const char *keys[PLAN_PARAMS + 1] = {};
-    int types[PLAN_PARAMS + 1] = {};
-    int stack_types[PLAN_PARAMS + 1] = {};   // the argument entry each wants
-};
-
 static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
 
-static call_plan *read_plan(command *target)
+const call_plan *read_plan(command *target)
 {
     plans.push_back(std::make_unique<call_plan>());
     call_plan *p = plans.back().get();
@@ -369,66 +356,3 @@ static call_plan *read_plan(command *target)
 }
 
 
-bool quick_call(command *call)
-{
-    command *target = call->jump;
-    if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
-    const call_plan *p = target->plan;
-    if (__builtin_expect(!p, 0)) p = target->plan = read_plan(target);
-    // The first call indexes the subroutine's references (clearrefs).
-    if (!p->usable || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
-    // The arguments, last on top, then the call's marker.
-    int n = p->count;
-    stackentry *mark = stackhead->next;
-    for (int i = n; i > 0; i--, mark = mark->next)
-        if (mark->type != p->stack_types[i]) return false;
-    if (mark->type != stFREE) return false;
-
-    symbol *s = push_call_list(p->keys, p->types, n + 1);
-    p->entry->cache_stamp = ++last_epoch;
-    s->value = n;
-    stackentry *arg = mark;
-    for (int i = 1; i <= n; i++) {
-        s = s->next;
-        arg = arg->prev;
-        if (p->types[i] == syNUMBER) {
-            s->value = arg->value;
-        } else {
-            // The variable takes the argument's text over, as the pop would.
-            s->pointer = arg->pointer ? arg->pointer : my_strdup("");
-            arg->pointer = nullptr;
-        }
-    }
-    // Arguments and marker popped; the return address takes the marker's slot.
-    mark->type = stRETADDCALL;
-    mark->pointer = (char *)call;
-    stackhead = mark->prev;
-    return_depth++;
-    call_depth++;
-    current = p->body;
-    return true;
-}
-
-bool quick_return(command *c)
-{
-    command *entry = c->ref_next;
-    command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
-    if (!entry || entry->type != CLEARREFS || entry->cache_epoch != &entry->cache_stamp || !ret ||
-        pop->type != POPSYMLIST || value->type != RETVAL || ret->type != RET_FROM_FUN)
-        return false;
-    if (value->tag != value->tag2 || value->tag == 0) return false;
-    stackentry *a = stackhead->next, *b = a->next;
-    int want = value->tag == 1 ? stNUMBER : stSTRING;
-    if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot) return false;
-
-    entry->cache_stamp = ++last_epoch;
-    popsymlist();
-    // The value goes below the return address, which is popped.
-    swap_top_two(a, b);
-    stackhead = b;
-    return_depth--;
-    call_depth--;
-    current = ((command *)b->pointer)->next;
-    b->pointer = nullptr;
-    return true;
-}

@@ -110,15 +110,25 @@ const char *intern_name(const char *name)
 
 // ---- Record pools -----------------------------------------------------
 
-static symbol *free_symbols = nullptr;   // chained through `next`
-static symstack *free_lists = nullptr;   // chained through `next`
+symbol *free_symbols = nullptr;
+symstack *free_lists = nullptr;
+
+symbol *new_symbol_record()
+{
+    return (symbol *)my_malloc(sizeof(symbol));
+}
+
+symstack *new_list_record()
+{
+    return (symstack *)my_malloc(sizeof(symstack));
+}
 
 // A fresh symbol named by the pooled `key`.
 static symbol *new_symbol(int type, const char *key)
 {
     symbol *s = free_symbols;
     if (s) free_symbols = s->next;
-    else s = (symbol *)my_malloc(sizeof(symbol));
+    else s = new_symbol_record();
     s->type = type;
     s->link = nullptr;
     s->next = nullptr;
@@ -169,7 +179,7 @@ void pushsymlist()
 {
     symstack *l = free_lists;
     if (l) free_lists = l->next;
-    else l = (symstack *)my_malloc(sizeof(symstack));
+    else l = new_list_record();
     l->first = l->last = nullptr;
     l->next = nullptr;
     l->count = 0;
@@ -214,22 +224,6 @@ static void append_symbol(symstack *l, symbol *s)
     else l->first = s;
     l->last = s;
     l->count++;
-}
-
-symbol *push_call_list(const char *const *keys, const int *types, int n)
-{
-    pushsymlist();
-    symstack *l = symhead;
-    symbol *last = nullptr;
-    for (int i = 0; i < n; i++) {
-        symbol *s = new_symbol(types[i], keys[i]);
-        if (last) last->next = s;
-        else l->first = s;
-        last = s;
-    }
-    l->last = last;
-    l->count = n;
-    return l->first;
 }
 
 symbol *add_current(const char *key, int type)

@@ -53,9 +53,6 @@ inline symbol *find_current(const char *key, int type)
         if (s->name == key && s->type == type) return s;
     return nullptr;
 }
-// A new current list holding n new symbols (pooled names, in this order),
-// as pushsymlist and add_current would build it; returns the first.
-symbol *push_call_list(const char *const *keys, const int *types, int n);
 // A new symbol of the current list; the pooled name is known to be missing there.
 symbol *add_current(const char *key, int type);
 void pushsymlist();
@@ -64,3 +61,69 @@ void freesym(symbol *s);
 void link_symbols(symbol *alias, symbol *target);
 void dump_sym();
 void dump_sub(int quiet);
+
+// ---- Quick lists ------------------------------------------------------
+// Records returned by popsymlist and freesym, for reuse (chained through
+// `next`), and the allocation when there are none.
+extern symbol *free_symbols;
+extern symstack *free_lists;
+symbol *new_symbol_record();
+symstack *new_list_record();
+
+// A new current list holding n new symbols (pooled names, in this order),
+// as pushsymlist and add_current would build it; returns the first. Inline
+// for the quick call sequence.
+inline symbol *push_call_list(const char *const *keys, const int *types, int n)
+{
+    symstack *l = free_lists;
+    if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
+    else l = new_list_record();
+    symbol *first = nullptr, *last = nullptr;
+    for (int i = 0; i < n; i++) {
+        symbol *s = free_symbols;
+        if (__builtin_expect(s != nullptr, 1)) free_symbols = s->next;
+        else s = new_symbol_record();
+        s->type = types[i];
+        s->link = nullptr;
+        s->name = (char *)keys[i];
+        s->pointer = nullptr;
+        s->value = 0;
+        if (last) last->next = s;
+        else first = s;
+        last = s;
+    }
+    if (last) last->next = nullptr;
+    l->first = first;
+    l->last = last;
+    l->count = n;
+    l->next = nullptr;
+    l->prev = symhead;
+    symhead->next = l;
+    symhead = l;
+    return first;
+}
+
+// popsymlist for a list of plain numbers (nothing to release), not at
+// -infolevel debug; false when the list holds anything else: then
+// popsymlist must do it.
+inline bool pop_number_list()
+{
+    symstack *l = symhead;
+    symbol *last = nullptr;
+    for (symbol *s = l->first; s; s = s->next) {
+        if (s->type != syNUMBER || s->link) return false;
+        last = s;
+    }
+    for (symbol *s = l->first; s; s = s->next) s->name = nullptr;
+    if (last) {
+        last->next = free_symbols;
+        free_symbols = l->first;
+    }
+    symhead = l->prev;
+    symhead->next = nullptr;
+    l->first = l->last = nullptr;
+    l->prev = nullptr;
+    l->next = free_lists;
+    free_lists = l;
+    return true;
+}

@@ -1,0 +1,100 @@
+// The quick call sequence: a subroutine's entry and exit done in one step
+// each by the executor, when the call and the subroutine are of the usual
+// shape; anything else runs command by command.
+#pragma once
+
+#include "driver/diagnostics.h"
+#include "engine/calls.h"
+#include "engine/command.h"
+#include "engine/stack.h"
+#include "engine/symbols.h"
+
+// The longest parameter list a plan holds; longer ones run the commands.
+constexpr int PLAN_PARAMS = 15;
+
+struct call_plan {
+    bool usable = false;
+    int count = 0;                     // parameters
+    command *entry = nullptr;          // the entry CLEARREFS
+    command *body = nullptr;           // first command after the sequence
+    // The new list: `numparams`, then the parameters in order (pooled names).
+    const char *keys[PLAN_PARAMS + 1] = {};
+    int types[PLAN_PARAMS + 1] = {};
+    int stack_types[PLAN_PARAMS + 1] = {};   // the argument entry each wants
+};
+
+// What the entry sequence of the subroutine at `target` does, read once;
+// owned for the whole run.
+const call_plan *read_plan(command *target);
+
+// The whole entry sequence of a call in one step, for a subroutine whose
+// parameters are plain numbers and strings and a call that supplies
+// exactly those: the return address, a new symbol list, the renewed
+// epoch, `numparams` and the parameters, as the commands would leave
+// them. False (nothing done) for anything else: the commands run then.
+__attribute__((always_inline)) inline bool quick_call(command *call)
+{
+    command *target = call->jump;
+    if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
+    const call_plan *p = target->plan;
+    if (__builtin_expect(!p, 0)) p = target->plan = read_plan(target);
+    // The first call indexes the subroutine's references (clearrefs).
+    if (!p->usable || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
+    // The arguments, last on top, then the call's marker.
+    int n = p->count;
+    stackentry *mark = stackhead->next;
+    for (int i = n; i > 0; i--, mark = mark->next)
+        if (mark->type != p->stack_types[i]) return false;
+    if (mark->type != stFREE) return false;
+
+    symbol *s = push_call_list(p->keys, p->types, n + 1);
+    p->entry->cache_stamp = ++last_epoch;
+    s->value = n;
+    stackentry *arg = mark;
+    for (int i = 1; i <= n; i++) {
+        s = s->next;
+        arg = arg->prev;
+        if (p->types[i] == syNUMBER) {
+            s->value = arg->value;
+        } else {
+            // The variable takes the argument's text over, as the pop would.
+            s->pointer = arg->pointer ? arg->pointer : my_strdup("");
+            arg->pointer = nullptr;
+        }
+    }
+    // Arguments and marker popped; the return address takes the marker's slot.
+    mark->type = stRETADDCALL;
+    mark->pointer = (char *)call;
+    stackhead = mark->prev;
+    return_depth++;
+    call_depth++;
+    current = p->body;
+    return true;
+}
+
+// The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
+// step, when the return value is of the subroutine's type and a
+// subroutine's return address is below it. False: nothing done.
+__attribute__((always_inline)) inline bool quick_return(command *c)
+{
+    command *entry = c->ref_next;
+    command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
+    if (!entry || entry->type != CLEARREFS || entry->cache_epoch != &entry->cache_stamp || !ret ||
+        pop->type != POPSYMLIST || value->type != RETVAL || ret->type != RET_FROM_FUN)
+        return false;
+    if (value->tag != value->tag2 || value->tag == 0) return false;
+    stackentry *a = stackhead->next, *b = a->next;
+    int want = value->tag == 1 ? stNUMBER : stSTRING;
+    if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot) return false;
+
+    entry->cache_stamp = ++last_epoch;
+    if (!pop_number_list()) popsymlist();
+    // The value goes below the return address, which is popped.
+    swap_top_two(a, b);
+    stackhead = b;
+    return_depth--;
+    call_depth--;
+    current = ((command *)b->pointer)->next;
+    b->pointer = nullptr;
+    return true;
+}
