@@ -192,21 +192,36 @@ static inline command *fold_operand(command *op, double k) {
     if (l->type != stNUMBER) return nullptr;
     double a = l->value;
     bool v;
-    switch (op->type) {
-    case DBLADD: l->value = a + k; return op->next;
-    case DBLMIN: l->value = a - k; return op->next;
-    case DBLMUL: l->value = a * k; return op->next;
-    case DBLDIV:
+    // Tests in a row rather than a switch: each push site then predicts
+    // its own operator instead of sharing one indirect jump.
+    int t = op->type;
+    if (t == DBLADD) {
+        l->value = a + k;
+        return op->next;
+    } else if (t == DBLMIN) {
+        l->value = a - k;
+        return op->next;
+    } else if (t == DBLMUL) {
+        l->value = a * k;
+        return op->next;
+    } else if (t == DBLDIV) {
         if (!(std::fabs(k) >= DBL_MIN)) return nullptr;   // the handler reports it
         l->value = a / k;
         return op->next;
-    case LT: v = a < k; break;
-    case GT: v = a > k; break;
-    case LE: v = a <= k; break;
-    case GE: v = a >= k; break;
-    case EQ: v = a == k; break;
-    case NE: v = a != k; break;
-    default: return nullptr;
+    } else if (t == LT) {
+        v = a < k;
+    } else if (t == GT) {
+        v = a > k;
+    } else if (t == LE) {
+        v = a <= k;
+    } else if (t == GE) {
+        v = a >= k;
+    } else if (t == EQ) {
+        v = a == k;
+    } else if (t == NE) {
+        v = a != k;
+    } else {
+        return nullptr;
     }
     command *d = op->next;
     if (d->type == DECIDE) {
@@ -545,6 +560,34 @@ qcall:
     goto advance;
 
 pushfree : {
+    // A call with one number for its argument, a constant, a variable or a
+    // variable and a constant with an operator (f(n - 1)): computed here and
+    // handed to the call, without the marker and the argument on the stack.
+    if (!tracing) {
+        command *a = c->next, *after = a->next;
+        double v;
+        bool known = true;
+        if (a->type == PUSHDBL) {
+            v = *static_cast<double *>(a->pointer);
+        } else if (a->type == PUSHDBLSYM) {
+            symbol *sym = cached_symbol(a);
+            if (!sym) sym = quick_resolve(a, syNUMBER);
+            known = sym != nullptr;
+            v = sym ? sym->value : 0;
+        } else {
+            known = false;
+            v = 0;
+        }
+        if (known && after->type == PUSHDBL) {
+            double k = *static_cast<double *>(after->pointer);
+            int t = after->next->type;
+            if (t == DBLMIN) v -= k;
+            else if (t == DBLADD) v += k;
+            else known = false;
+            after = after->next->next;
+        }
+        if (known && after->type == QCALL && quick_call_number(after, v)) DISPATCH();
+    }
     // An element of a numeric array indexed by plain variables: the marker,
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.

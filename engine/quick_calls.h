@@ -72,6 +72,30 @@ __attribute__((always_inline)) inline bool quick_call(command *call)
     return true;
 }
 
+// quick_call for a call with one number as its argument, given here
+// instead of on the stack (nor its marker): the subroutine must take
+// exactly one number. The stack ends as quick_call leaves it.
+__attribute__((always_inline)) inline bool quick_call_number(command *call, double value)
+{
+    command *target = call->jump;
+    if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
+    const call_plan *p = target->plan;
+    if (!p || !p->usable || p->count != 1 || p->types[1] != syNUMBER ||
+        p->entry->cache_epoch != &p->entry->cache_stamp)
+        return false;
+    stackentry *ret = push();
+    symbol *s = push_call_list(p->keys, p->types, 2);
+    p->entry->cache_stamp = ++last_epoch;
+    s->value = 1;
+    s->next->value = value;
+    ret->type = stRETADDCALL;
+    ret->pointer = (char *)call;
+    return_depth++;
+    call_depth++;
+    current = p->body;
+    return true;
+}
+
 // The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
 // step, when the return value is of the subroutine's type and a
 // subroutine's return address is below it. False: nothing done.

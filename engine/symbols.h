@@ -73,7 +73,7 @@ symstack *new_list_record();
 // A new current list holding n new symbols (pooled names, in this order),
 // as pushsymlist and add_current would build it; returns the first. Inline
 // for the quick call sequence.
-inline symbol *push_call_list(const char *const *keys, const int *types, int n)
+__attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types, int n)
 {
     symstack *l = free_lists;
     if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
@@ -106,7 +106,7 @@ inline symbol *push_call_list(const char *const *keys, const int *types, int n)
 // popsymlist for a list of plain numbers (nothing to release), not at
 // -infolevel debug; false when the list holds anything else: then
 // popsymlist must do it.
-inline bool pop_number_list()
+__attribute__((always_inline)) inline bool pop_number_list()
 {
     symstack *l = symhead;
     symbol *last = nullptr;
