@@ -99,26 +99,31 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
 // The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
 // step, when the return value is of the subroutine's type and a
 // subroutine's return address is below it. False: nothing done.
+// Whether the exit CLEARREFS `c` starts the fixed exit sequence with a
+// return value of the subroutine's type, remembered in its tag2 (the
+// commands never change): 1 yes, 2 no.
+bool read_exit(command *c);
+
 __attribute__((always_inline)) inline bool quick_return(command *c)
 {
+    if (c->tag2 != 1 && (c->tag2 == 2 || !read_exit(c))) return false;
     command *entry = c->ref_next;
-    command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
-    if (!entry || entry->type != CLEARREFS || entry->cache_epoch != &entry->cache_stamp || !ret ||
-        pop->type != POPSYMLIST || value->type != RETVAL || ret->type != RET_FROM_FUN)
-        return false;
-    if (value->tag != value->tag2 || value->tag == 0) return false;
+    int want = c->next->next->tag == 1 ? stNUMBER : stSTRING;
     stackentry *a = stackhead->next, *b = a->next;
-    int want = value->tag == 1 ? stNUMBER : stSTRING;
-    if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot) return false;
+    if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot ||
+        entry->cache_epoch != &entry->cache_stamp)
+        return false;
 
     entry->cache_stamp = ++last_epoch;
     if (!pop_number_list()) popsymlist();
-    // The value goes below the return address, which is popped.
-    swap_top_two(a, b);
-    stackhead = b;
+    // The value takes the return address's place; its own slot is the spare.
+    current = ((command *)b->pointer)->next;
+    b->type = a->type;
+    b->value = a->value;
+    b->pointer = a->pointer;
+    a->pointer = nullptr;
+    stackhead = a;
     return_depth--;
     call_depth--;
-    current = ((command *)b->pointer)->next;
-    b->pointer = nullptr;
     return true;
 }

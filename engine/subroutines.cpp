@@ -355,4 +355,12 @@ const call_plan *read_plan(command *target)
     return p;
 }
 
-
+bool read_exit(command *c)
+{
+    command *entry = c->ref_next;
+    command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
+    bool usual = entry && entry->type == CLEARREFS && ret && pop->type == POPSYMLIST && value->type == RETVAL &&
+                 ret->type == RET_FROM_FUN && value->tag == value->tag2 && (value->tag == 1 || value->tag == 2);
+    c->tag2 = usual ? 1 : 2;
+    return usual;
+}

@@ -114,7 +114,6 @@ __attribute__((always_inline)) inline bool pop_number_list()
         if (s->type != syNUMBER || s->link) return false;
         last = s;
     }
-    for (symbol *s = l->first; s; s = s->next) s->name = nullptr;
     if (last) {
         last->next = free_symbols;
         free_symbols = l->first;
