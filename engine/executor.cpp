@@ -165,6 +165,15 @@ static void init_handlers() {
         DISPATCH();        \
     }
 
+// A value just computed that a subroutine returns (`return x`,
+// `return a + b`): the exit sequence right after it is taken at once.
+#define RETURN_OR_NEXT()                                                             \
+    {                                                                                \
+        command *n = c->next;                                                        \
+        if (!tracing && n->type == CLEARREFS && quick_return(n)) DISPATCH();         \
+        NEXT();                                                                      \
+    }
+
 // A variable's symbol found in the current list (a local, or an alias of
 // one), cached as the full lookup would; null leaves it to the handler.
 static inline symbol *quick_resolve(command *c, int type) {
@@ -469,7 +478,7 @@ arith : {
             break;
         }
         stackhead = r;
-        NEXT();
+        RETURN_OR_NEXT();
     }
 full:
     dblbin(c);
@@ -516,7 +525,7 @@ pushdblsym : {
         stackentry *e = push();
         e->type = stNUMBER;
         e->value = sym->value;
-        NEXT();
+        RETURN_OR_NEXT();
     }
     pushdblsym(c);
     goto advance;
@@ -690,6 +699,7 @@ retval : {
 }
 }
 
+#undef RETURN_OR_NEXT
 #undef NEXT
 #undef DISPATCH
 #undef FUZZ_STEP
