@@ -165,6 +165,21 @@ static void init_handlers() {
         DISPATCH();        \
     }
 
+// Whether the marker `m` starts a call with one argument of the forms the
+// pushfree quick form computes: 1 yes, 2 no, 0 not known while the call is
+// unresolved.
+static int call_shape(command *m) {
+    command *a = m->next, *after = a->next;
+    if (a->type != PUSHDBL && a->type != PUSHDBLSYM) return 2;
+    if (after->type == PUSHDBL) {
+        int t = after->next->type;
+        if (t != DBLMIN && t != DBLADD) return 2;
+        after = after->next->next;
+    }
+    if (after->type == QCALL) return 1;
+    return after->type == CALL || after->type == FUNCTION_OR_ARRAY ? 0 : 2;
+}
+
 // A value just computed that a subroutine returns (`return x`,
 // `return a + b`): the exit sequence right after it is taken at once.
 #define RETURN_OR_NEXT()                                                             \
@@ -185,18 +200,19 @@ static inline symbol *quick_resolve(command *c, int type) {
     return s;
 }
 
-// Where a false DECIDE `d` goes on: the command after it, or straight on
-// to the target of the resolved jump found there (the usual jump over a
-// then-part), as the quick form of that jump would.
-static inline command *decided_false(command *d) {
-    command *j = d->next;
+// Where the walk goes on at `j`: there, or straight on to the target of
+// the resolved jump found there (the usual jump over a then-part, or back
+// to a loop's head), as the quick form of that jump would. Used after a
+// false DECIDE and after an assignment.
+static inline command *past_jump(command *j) {
     return j->type == QGOTO && j->symbol ? static_cast<command *>(j->symbol)->next : j;
 }
+static inline command *decided_false(command *d) { return past_jump(d->next); }
 
 // The operator right after a push of the number k, applied at once to the
 // number on top, as its quick form would after the push; a comparison
 // feeding DECIDE jumps as DECIDE would. Null: not that case, push as usual.
-static inline command *fold_operand(command *op, double k) {
+__attribute__((always_inline)) static inline command *fold_operand(command *op, double k) {
     stackentry *l = stackhead->next;
     if (l->type != stNUMBER) return nullptr;
     double a = l->value;
@@ -204,19 +220,16 @@ static inline command *fold_operand(command *op, double k) {
     // Tests in a row rather than a switch: each push site then predicts
     // its own operator instead of sharing one indirect jump.
     int t = op->type;
+    double r;
     if (t == DBLADD) {
-        l->value = a + k;
-        return op->next;
+        r = a + k;
     } else if (t == DBLMIN) {
-        l->value = a - k;
-        return op->next;
+        r = a - k;
     } else if (t == DBLMUL) {
-        l->value = a * k;
-        return op->next;
+        r = a * k;
     } else if (t == DBLDIV) {
         if (!(std::fabs(k) >= DBL_MIN)) return nullptr;   // the handler reports it
-        l->value = a / k;
-        return op->next;
+        r = a / k;
     } else if (t == LT) {
         v = a < k;
     } else if (t == GT) {
@@ -231,6 +244,20 @@ static inline command *fold_operand(command *op, double k) {
         v = a != k;
     } else {
         return nullptr;
+    }
+    if (t <= DBLDIV) {
+        // An assignment of the result (x = x + 1) is done here too, and a
+        // resolved jump after it taken.
+        command *store = op->next;
+        if (store->type == POPDBLSYM) {
+            if (symbol *sym = cached_symbol(store)) {
+                sym->value = r;
+                stackhead = l;
+                return past_jump(store->next);
+            }
+        }
+        l->value = r;
+        return store;
     }
     command *d = op->next;
     if (d->type == DECIDE) {
@@ -572,7 +599,9 @@ pushfree : {
     // A call with one number for its argument, a constant, a variable or a
     // variable and a constant with an operator (f(n - 1)): computed here and
     // handed to the call, without the marker and the argument on the stack.
-    if (!tracing) {
+    // The shape is settled once the call has been resolved: tag2 is then
+    // 1 (a call of that form) or 2 (anything else).
+    if (!tracing && c->tag2 != 2) {
         command *a = c->next, *after = a->next;
         double v;
         bool known = true;
@@ -595,6 +624,7 @@ pushfree : {
             else known = false;
             after = after->next->next;
         }
+        if (c->tag2 == 0) c->tag2 = call_shape(c);
         if (known && after->type == QCALL && quick_call_number(after, v)) DISPATCH();
     }
     // An element of a numeric array indexed by plain variables: the marker,
