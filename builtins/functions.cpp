@@ -12,6 +12,7 @@
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
+#include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "gui/core/bridge.h"
 #include "gui/core/wrappers.h"
@@ -35,27 +36,27 @@ static const char *str(const stackentry *e) {
     return e->type == stSTRING && e->pointer ? e->pointer : "";
 }
 
-// Bytes start .. end (0-based, inclusive) of s, clamped to the text.
-// The text is scanned only as far as the end asked for; the result goes
-// into the buffer the result's slot already has, when it has room (that
-// may be s itself, hence memmove).
-static char *fromto(const char *s, long long start, long long end) {
-    if (end < start || end < 0) {
-        char *t = text_buffer(0);
-        *t = 0;
-        return t;
-    }
+// Bytes start .. end (0-based, inclusive) of s, clamped to the text: where
+// they begin (*from) and how many. The text is scanned only as far as the
+// end asked for.
+static size_t span(const char *s, long long start, long long end, const char **from) {
+    *from = s;
+    if (end < start || end < 0) return 0;
     long long len = (long long)strnlen(s, (size_t)end + 1);
-    if (start > len - 1) {
-        char *t = text_buffer(0);
-        *t = 0;
-        return t;
-    }
+    if (start > len - 1) return 0;
     if (start < 0) start = 0;
     if (end > len - 1) end = len - 1;
-    size_t n = (size_t)(end - start + 1);
+    *from = s + start;
+    return (size_t)(end - start + 1);
+}
+
+// A copy of span(s, start, end). It goes into the buffer the result's slot
+// already has, when that has room (that may be s itself, hence memmove).
+static char *fromto(const char *s, long long start, long long end) {
+    const char *from;
+    size_t n = span(s, start, end, &from);
     char *t = text_buffer(n);
-    std::memmove(t, s + start, n);
+    std::memmove(t, from, n);
     t[n] = 0;
     return t;
 }
@@ -318,6 +319,115 @@ void function(command *cmd) {
         push_string_copy("");
     else
         push_number(v);
+}
+
+// ---- Quick forms ---------------------------------------------------------
+// The common string functions with arguments of the right types, computed
+// in place for the walk: the same results, in the same slots, as the
+// handler's pops and push. A text lent by PUSHSTRSYM is read from the
+// variable. A substring whose only use is asc() gives its first byte
+// without being made; chr$() appended to a lent variable goes straight
+// into it.
+
+bool pure_function(int code) {
+    switch (code) {
+    case fSIN: case fASIN: case fCOS: case fACOS: case fTAN: case fATAN: case fATAN2:
+    case fEXP: case fLOG: case fLOG2: case fSQRT: case fSQR: case fINT: case fFRAC:
+    case fABS: case fSIG: case fMOD: case fMIN: case fMAX: case fAND: case fOR: case fEOR:
+    case fLEN: case fSTR: case fSTR2: case fSTR3: case fVAL: case fASC: case fHEX: case fBIN:
+    case fDEC: case fDEC2: case fUPPER: case fLOWER: case fLTRIM: case fRTRIM: case fTRIM:
+    case fCHR: case fLEFT: case fRIGHT: case fMID: case fMID2:
+    case fINSTR: case fINSTR2: case fRINSTR: case fRINSTR2:
+        return true;
+    default: return false;
+    }
+}
+
+bool reads_lent_text(int code) {
+    switch (code) {
+    case fLEN: case fASC: case fLEFT: case fRIGHT: case fMID: case fMID2: case fINSTR: return true;
+    default: return false;
+    }
+}
+
+// The result v in the first argument's slot (a string's buffer is freed,
+// as pushing a number there would).
+static command *number_result(command *c, stackentry *slot, double v) {
+    if (slot->type == stSTRING && slot->pointer) {
+        my_free(slot->pointer);
+        slot->pointer = nullptr;
+    }
+    slot->type = stNUMBER;
+    slot->value = v;
+    stackhead = slot->prev;
+    return c->next;
+}
+
+// The n bytes at `from` as the result in `slot`; asc() right after takes
+// the first byte instead.
+static command *text_result(command *c, stackentry *slot, const char *from, size_t n) {
+    command *next = c->next;
+    if (next->type == FUNCTION && next->tag == fASC)
+        return number_result(next, slot, n ? (unsigned char)*from : 0);
+    stackhead = slot;
+    char *t = text_buffer(n);
+    std::memmove(t, from, n);
+    t[n] = 0;
+    push_string_owned(t);
+    return next;
+}
+
+command *quick_string_function(command *c) {
+    int code = c->tag, argc;
+    switch (code) {
+    case fLEN: case fASC: case fCHR: argc = 1; break;
+    case fLEFT: case fRIGHT: case fMID2: case fINSTR: argc = 2; break;
+    case fMID: argc = 3; break;
+    default: return nullptr;
+    }
+    stackentry *a[3];
+    stackentry *e = stackhead->next;
+    for (int i = argc - 1; i >= 0; i--) {
+        if (!e) return nullptr;
+        a[i] = e;
+        e = e->next;
+    }
+    bool lending = lent.consumer == c;
+    auto text_of = [lending](const stackentry *x) {
+        return lending && x == lent.slot ? lent.text : x->pointer ? x->pointer : "";
+    };
+    if (code == fCHR) {
+        if (a[0]->type != stNUMBER) return nullptr;
+        double x = std::floor(a[0]->value);
+        if (!(x >= 0 && x <= 255)) return nullptr;   // the handler reports it
+        char ch = (char)(int)x;
+        if (command *n = append_lent(c->next, &ch, 1, a[0])) return n;
+        return text_result(c, a[0], &ch, 1);
+    }
+    if (a[0]->type != stSTRING) return nullptr;
+    for (int i = 1; i < argc; i++)
+        if (a[i]->type != (code == fINSTR ? stSTRING : stNUMBER)) return nullptr;
+    const char *s = text_of(a[0]), *from;
+    size_t n;
+    if (lending) lent.consumer = nullptr;
+    switch (code) {
+    case fLEN: return number_result(c, a[0], (double)std::strlen(s));
+    case fASC: return number_result(c, a[0], (unsigned char)s[0]);
+    case fINSTR: return number_result(c, a[0], instr(s, text_of(a[1])));
+    case fLEFT: n = span(s, 0, (long long)to_int32(a[1]->value) - 1, &from); break;
+    case fRIGHT: {
+        long long len = (long long)std::strlen(s);
+        n = span(s, len - to_int32(a[1]->value), len - 1, &from);
+        break;
+    }
+    case fMID2: n = span(s, (long long)to_int32(a[1]->value) - 1, (long long)std::strlen(s) - 1, &from); break;
+    default: {
+        long long p = to_int32(a[1]->value), k = to_int32(a[2]->value);
+        n = span(s, p - 1, p + k - 2, &from);
+        break;
+    }
+    }
+    return text_result(c, a[0], from, n);
 }
 
 // wait / pause / sleep: negative counts as zero.
