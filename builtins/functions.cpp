@@ -377,57 +377,70 @@ static command *text_result(command *c, stackentry *slot, const char *from, size
     return next;
 }
 
+// The text of a string argument; the variable's own for the lent slot,
+// which is used up by that.
+static inline const char *text_of(command *c, const stackentry *e) {
+    if (lent.consumer == c && e == lent.slot) {
+        lent.consumer = nullptr;
+        return lent.text;
+    }
+    return e->pointer ? e->pointer : "";
+}
+
 command *quick_string_function(command *c) {
-    int code = c->tag, argc;
-    switch (code) {
-    case fLEN: case fASC: case fCHR: argc = 1; break;
-    case fLEFT: case fRIGHT: case fMID2: case fINSTR: argc = 2; break;
-    case fMID: argc = 3; break;
-    default: return nullptr;
-    }
-    stackentry *a[3];
-    stackentry *e = stackhead->next;
-    for (int i = argc - 1; i >= 0; i--) {
-        if (!e) return nullptr;
-        a[i] = e;
-        e = e->next;
-    }
-    bool lending = lent.consumer == c;
-    auto text_of = [lending](const stackentry *x) {
-        return lending && x == lent.slot ? lent.text : x->pointer ? x->pointer : "";
-    };
-    if (code == fCHR) {
-        if (a[0]->type != stNUMBER) return nullptr;
-        double x = std::floor(a[0]->value);
+    stackentry *top = stackhead->next;
+    const char *from;
+    size_t n;
+    switch (c->tag) {
+    case fLEN:
+        if (top->type != stSTRING) return nullptr;
+        return number_result(c, top, (double)std::strlen(text_of(c, top)));
+    case fASC:
+        if (top->type != stSTRING) return nullptr;
+        return number_result(c, top, (unsigned char)*text_of(c, top));
+    case fCHR: {
+        if (top->type != stNUMBER) return nullptr;
+        double x = std::floor(top->value);
         if (!(x >= 0 && x <= 255)) return nullptr;   // the handler reports it
         char ch = (char)(int)x;
-        if (command *n = append_lent(c->next, &ch, 1, a[0])) return n;
-        return text_result(c, a[0], &ch, 1);
+        if (command *next = append_lent(c->next, &ch, 1, top)) return next;
+        return text_result(c, top, &ch, 1);
     }
-    if (a[0]->type != stSTRING) return nullptr;
-    for (int i = 1; i < argc; i++)
-        if (a[i]->type != (code == fINSTR ? stSTRING : stNUMBER)) return nullptr;
-    const char *s = text_of(a[0]), *from;
-    size_t n;
-    if (lending) lent.consumer = nullptr;
-    switch (code) {
-    case fLEN: return number_result(c, a[0], (double)std::strlen(s));
-    case fASC: return number_result(c, a[0], (unsigned char)s[0]);
-    case fINSTR: return number_result(c, a[0], instr(s, text_of(a[1])));
-    case fLEFT: n = span(s, 0, (long long)to_int32(a[1]->value) - 1, &from); break;
-    case fRIGHT: {
-        long long len = (long long)std::strlen(s);
-        n = span(s, len - to_int32(a[1]->value), len - 1, &from);
-        break;
+    case fINSTR: {
+        stackentry *a = top->next;
+        if (top->type != stSTRING || !a || a->type != stSTRING) return nullptr;
+        const char *t = text_of(c, top);
+        return number_result(c, a, instr(text_of(c, a), t));
     }
-    case fMID2: n = span(s, (long long)to_int32(a[1]->value) - 1, (long long)std::strlen(s) - 1, &from); break;
-    default: {
-        long long p = to_int32(a[1]->value), k = to_int32(a[2]->value);
-        n = span(s, p - 1, p + k - 2, &from);
-        break;
+    case fLEFT: case fRIGHT: case fMID2: {
+        stackentry *a = top->next;
+        if (top->type != stNUMBER || !a || a->type != stSTRING) return nullptr;
+        const char *s = text_of(c, a);
+        long long k = to_int32(top->value);
+        if (c->tag == fLEFT) {
+            n = span(s, 0, k - 1, &from);
+        } else {
+            long long len = (long long)std::strlen(s);
+            if (c->tag == fRIGHT) k = len - k + 1;
+            // The whole rest of a text of known length: no second scan.
+            if (k > len) {
+                n = 0, from = s;
+            } else {
+                if (k < 1) k = 1;
+                n = (size_t)(len - k + 1), from = s + k - 1;
+            }
+        }
+        return text_result(c, a, from, n);
     }
+    case fMID: {
+        stackentry *b = top->next, *a = b ? b->next : nullptr;
+        if (top->type != stNUMBER || !b || b->type != stNUMBER || !a || a->type != stSTRING) return nullptr;
+        long long p = to_int32(b->value), k = to_int32(top->value);
+        n = span(text_of(c, a), p - 1, p + k - 2, &from);
+        return text_result(c, a, from, n);
     }
-    return text_result(c, a[0], from, n);
+    default: return nullptr;
+    }
 }
 
 // wait / pause / sleep: negative counts as zero.
