@@ -701,6 +701,7 @@ concat:
 
 void run_it() {
     current = cmdroot;
+    lent = lent_text{};   // nothing is lent from a walk that stopped before
     if (print_docu) {
         print_documentation();
     } else if (endreason == ENDREASON_NONE) {
