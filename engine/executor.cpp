@@ -247,6 +247,7 @@ static bool run_commands() {
         labels[AND] = labels[OR] = &&andor;
         labels[PUSHSTRSYM] = &&pushstrsym;
         labels[CONCAT] = &&concat;
+        for (int t : {STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}) labels[t] = &&strrelop;
     }
     command *c;
     DISPATCH();
@@ -645,9 +646,9 @@ retval : {
 }
 
     // ---- Strings --------------------------------------------------------
-    // A variable's text read at once by a string function or appended to
-    // is lent instead of copied (see lent_text); the consumer's quick form
-    // is in the FUNCTION block above and here.
+    // A variable's text read at once by a string function, compared or
+    // appended to is lent instead of copied (see lent_text); the reader's
+    // quick form is in the FUNCTION block above and here.
 pushstrsym : {
     if (!tracing) {
         command *reader = c->jump;
@@ -692,6 +693,17 @@ concat:
         settle_lent();
     }
     concat(c);
+    goto advance;
+
+strrelop:
+    if (!tracing) {
+        if (command *n = quick_string_compare(c)) {
+            current = n;
+            DISPATCH();
+        }
+    }
+    if (lent.consumer == c) settle_lent();
+    strrelop(c);
     goto advance;
 }
 

@@ -9,7 +9,9 @@ struct command;
 struct stackentry;
 
 // The command reading the entry this PUSHSTRSYM pushes, when its text can
-// be lent (see lent_text in stack.h); the PUSHSTRSYM itself when not.
+// be lent (see lent_text in stack.h): a string function, a comparison with
+// the text on the left, or the CONCAT of an append; the PUSHSTRSYM itself
+// when not.
 command *lend_consumer(command *pushstrsym);
 
 // `v$ = v$ + r$` with v$ lent: the CONCAT `concat`, given the right text
@@ -17,6 +19,9 @@ command *lend_consumer(command *pushstrsym);
 // POPSTRSYM after it.
 command *append_lent(command *concat, const char *r, size_t rl, stackentry *right);
 command *quick_concat(command *concat);
+
+// STREQ ... STRGE on two strings, the left one possibly lent.
+command *quick_string_compare(command *c);
 
 // FUNCTION (builtins/functions.cpp).
 command *quick_string_function(command *c);

@@ -215,6 +215,7 @@ command *lend_consumer(command *c) {
             // k reads the pushed entry: it must be its first operand.
             if (take - 1 != above) return c;
             if (k->type == FUNCTION && reads_lent_text(k->tag)) return k;
+            if (k->type >= STREQ && k->type <= STRGE) return k;
             if (k->type == CONCAT && k->next->type == POPSTRSYM && same_name(k->next, c)) return k;
             return c;
         }
@@ -262,4 +263,33 @@ command *quick_concat(command *c) {
     if (r->type != stSTRING) return nullptr;
     const char *t = r->pointer ? r->pointer : "";
     return append_lent(c, t, std::strlen(t), r);
+}
+
+command *quick_string_compare(command *c) {
+    stackentry *r = stackhead->next, *l = r->next;
+    if (r->type != stSTRING || !l || l->type != stSTRING) return nullptr;
+    const char *lt;
+    if (lent.consumer == c && l == lent.slot) {
+        lt = lent.text;
+        lent.consumer = nullptr;
+    } else {
+        lt = l->pointer ? l->pointer : "";
+    }
+    int d = std::strcmp(lt, r->pointer ? r->pointer : "");
+    bool v;
+    switch (c->type) {
+    case STREQ: v = d == 0; break;
+    case STRNE: v = d != 0; break;
+    case STRLT: v = d < 0; break;
+    case STRLE: v = d <= 0; break;
+    case STRGT: v = d > 0; break;
+    default: v = d >= 0; break;
+    }
+    // The verdict goes into the left slot, whose buffer a number cannot own.
+    my_free(l->pointer);
+    l->pointer = nullptr;
+    l->type = stNUMBER;
+    l->value = v ? 1 : 0;
+    stackhead = r;
+    return c->next;
 }

@@ -56,6 +56,22 @@ TEST(Lend, StringFunctionReadingTheTextFirst) {
     EXPECT_EQ(lend_consumer(i.link()), instr);
 }
 
+TEST(Lend, ComparisonWithTheTextOnTheLeft) {
+    Commands r;
+    r.add(PUSHSTRSYM, 0, r.s);
+    r.add(PUSHDBL);
+    r.add(FUNCTION, fCHR);
+    command *lt = r.add(STRLT);
+    r.add(DECIDE);
+    EXPECT_EQ(lend_consumer(r.link()), lt);
+
+    Commands q;   // "x" = s$
+    q.add(PUSHSTR);
+    command *push = q.add(PUSHSTRSYM, 0, q.s);
+    q.add(STREQ);
+    EXPECT_EQ(lend_consumer(q.link()->next), push);
+}
+
 TEST(Lend, AppendToTheSameVariable) {
     Commands r;
     r.add(PUSHSTRSYM, 0, r.s);
