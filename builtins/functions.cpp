@@ -12,6 +12,7 @@
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
+#include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "gui/core/bridge.h"
 #include "gui/core/wrappers.h"
@@ -35,27 +36,27 @@ static const char *str(const stackentry *e) {
     return e->type == stSTRING && e->pointer ? e->pointer : "";
 }
 
-// Bytes start .. end (0-based, inclusive) of s, clamped to the text.
-// The text is scanned only as far as the end asked for; the result goes
-// into the buffer the result's slot already has, when it has room (that
-// may be s itself, hence memmove).
-static char *fromto(const char *s, long long start, long long end) {
-    if (end < start || end < 0) {
-        char *t = text_buffer(0);
-        *t = 0;
-        return t;
-    }
+// Bytes start .. end (0-based, inclusive) of s, clamped to the text: where
+// they begin (*from) and how many. The text is scanned only as far as the
+// end asked for.
+static size_t span(const char *s, long long start, long long end, const char **from) {
+    *from = s;
+    if (end < start || end < 0) return 0;
     long long len = (long long)strnlen(s, (size_t)end + 1);
-    if (start > len - 1) {
-        char *t = text_buffer(0);
-        *t = 0;
-        return t;
-    }
+    if (start > len - 1) return 0;
     if (start < 0) start = 0;
     if (end > len - 1) end = len - 1;
-    size_t n = (size_t)(end - start + 1);
+    *from = s + start;
+    return (size_t)(end - start + 1);
+}
+
+// A copy of span(s, start, end). It goes into the buffer the result's slot
+// already has, when that has room (that may be s itself, hence memmove).
+static char *fromto(const char *s, long long start, long long end) {
+    const char *from;
+    size_t n = span(s, start, end, &from);
     char *t = text_buffer(n);
-    std::memmove(t, s + start, n);
+    std::memmove(t, from, n);
     t[n] = 0;
     return t;
 }
@@ -318,6 +319,128 @@ void function(command *cmd) {
         push_string_copy("");
     else
         push_number(v);
+}
+
+// ---- Quick forms ---------------------------------------------------------
+// The common string functions with arguments of the right types, computed
+// in place for the walk: the same results, in the same slots, as the
+// handler's pops and push. A text lent by PUSHSTRSYM is read from the
+// variable. A substring whose only use is asc() gives its first byte
+// without being made; chr$() appended to a lent variable goes straight
+// into it.
+
+bool pure_function(int code) {
+    switch (code) {
+    case fSIN: case fASIN: case fCOS: case fACOS: case fTAN: case fATAN: case fATAN2:
+    case fEXP: case fLOG: case fLOG2: case fSQRT: case fSQR: case fINT: case fFRAC:
+    case fABS: case fSIG: case fMOD: case fMIN: case fMAX: case fAND: case fOR: case fEOR:
+    case fLEN: case fSTR: case fSTR2: case fSTR3: case fVAL: case fASC: case fHEX: case fBIN:
+    case fDEC: case fDEC2: case fUPPER: case fLOWER: case fLTRIM: case fRTRIM: case fTRIM:
+    case fCHR: case fLEFT: case fRIGHT: case fMID: case fMID2:
+    case fINSTR: case fINSTR2: case fRINSTR: case fRINSTR2:
+        return true;
+    default: return false;
+    }
+}
+
+bool reads_lent_text(int code) {
+    switch (code) {
+    case fLEN: case fASC: case fLEFT: case fRIGHT: case fMID: case fMID2: case fINSTR: return true;
+    default: return false;
+    }
+}
+
+// The result v in the first argument's slot (a string's buffer is freed,
+// as pushing a number there would).
+static command *number_result(command *c, stackentry *slot, double v) {
+    if (slot->type == stSTRING && slot->pointer) {
+        my_free(slot->pointer);
+        slot->pointer = nullptr;
+    }
+    slot->type = stNUMBER;
+    slot->value = v;
+    stackhead = slot->prev;
+    return c->next;
+}
+
+// The n bytes at `from` as the result in `slot`; asc() right after takes
+// the first byte instead.
+static command *text_result(command *c, stackentry *slot, const char *from, size_t n) {
+    command *next = c->next;
+    if (next->type == FUNCTION && next->tag == fASC)
+        return number_result(next, slot, n ? (unsigned char)*from : 0);
+    stackhead = slot;
+    char *t = text_buffer(n);
+    std::memmove(t, from, n);
+    t[n] = 0;
+    push_string_owned(t);
+    return next;
+}
+
+// The text of a string argument; the variable's own for the lent slot,
+// which is used up by that.
+static inline const char *text_of(command *c, const stackentry *e) {
+    if (lent.consumer == c && e == lent.slot) {
+        lent.consumer = nullptr;
+        return lent.text;
+    }
+    return e->pointer ? e->pointer : "";
+}
+
+command *quick_string_function(command *c) {
+    stackentry *top = stackhead->next;
+    const char *from;
+    size_t n;
+    switch (c->tag) {
+    case fLEN:
+        if (top->type != stSTRING) return nullptr;
+        return number_result(c, top, (double)std::strlen(text_of(c, top)));
+    case fASC:
+        if (top->type != stSTRING) return nullptr;
+        return number_result(c, top, (unsigned char)*text_of(c, top));
+    case fCHR: {
+        if (top->type != stNUMBER) return nullptr;
+        double x = std::floor(top->value);
+        if (!(x >= 0 && x <= 255)) return nullptr;   // the handler reports it
+        char ch = (char)(int)x;
+        if (command *next = append_lent(c->next, &ch, 1, top)) return next;
+        return text_result(c, top, &ch, 1);
+    }
+    case fINSTR: {
+        stackentry *a = top->next;
+        if (top->type != stSTRING || !a || a->type != stSTRING) return nullptr;
+        const char *t = text_of(c, top);
+        return number_result(c, a, instr(text_of(c, a), t));
+    }
+    case fLEFT: case fRIGHT: case fMID2: {
+        stackentry *a = top->next;
+        if (top->type != stNUMBER || !a || a->type != stSTRING) return nullptr;
+        const char *s = text_of(c, a);
+        long long k = to_int32(top->value);
+        if (c->tag == fLEFT) {
+            n = span(s, 0, k - 1, &from);
+        } else {
+            long long len = (long long)std::strlen(s);
+            if (c->tag == fRIGHT) k = len - k + 1;
+            // The whole rest of a text of known length: no second scan.
+            if (k > len) {
+                n = 0, from = s;
+            } else {
+                if (k < 1) k = 1;
+                n = (size_t)(len - k + 1), from = s + k - 1;
+            }
+        }
+        return text_result(c, a, from, n);
+    }
+    case fMID: {
+        stackentry *b = top->next, *a = b ? b->next : nullptr;
+        if (top->type != stNUMBER || !b || b->type != stNUMBER || !a || a->type != stSTRING) return nullptr;
+        long long p = to_int32(b->value), k = to_int32(top->value);
+        n = span(text_of(c, a), p - 1, p + k - 2, &from);
+        return text_result(c, a, from, n);
+    }
+    default: return nullptr;
+    }
 }
 
 // wait / pause / sleep: negative counts as zero.

@@ -7,6 +7,7 @@
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
+#include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
 #include "gui/core/wrappers.h"
@@ -304,6 +305,9 @@ static bool run_commands() {
         labels[DOARRAY] = &&doarray;
         labels[ANDSHORT] = labels[ORSHORT] = &&shortcut;
         labels[AND] = labels[OR] = &&andor;
+        labels[PUSHSTRSYM] = &&pushstrsym;
+        labels[CONCAT] = &&concat;
+        for (int t : {STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}) labels[t] = &&strrelop;
     }
     command *c;
     DISPATCH();
@@ -396,6 +400,13 @@ skiponce:
 
 function:
     if (numeric_function_in_place(c->tag)) NEXT();
+    if (!tracing) {
+        if (command *n = quick_string_function(c)) {
+            current = n;
+            DISPATCH();
+        }
+    }
+    if (lent.consumer == c) settle_lent();
     function(c);
     goto advance;
 
@@ -727,6 +738,67 @@ retval : {
     retval(c);
     goto advance;
 }
+
+    // ---- Strings --------------------------------------------------------
+    // A variable's text read at once by a string function, compared or
+    // appended to is lent instead of copied (see lent_text); the reader's
+    // quick form is in the FUNCTION block above and here.
+pushstrsym : {
+    if (!tracing) {
+        command *reader = c->jump;
+        if (!reader) reader = c->jump = lend_consumer(c);
+        symbol *sym = cached_symbol(c);
+        if (!sym) sym = quick_resolve(c, sySTRING);
+        if (sym) {
+            const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
+            if (reader == c) {
+                lent.consumer = nullptr;
+                push_string_copy(text);
+                NEXT();
+            }
+            // The slot keeps a buffer it owns, as a spare for a result.
+            char *spare = nullptr;
+            if (stackhead->type == stSTRING) {
+                spare = stackhead->pointer;
+                stackhead->pointer = nullptr;
+            }
+            stackentry *e = push();
+            e->type = stSTRING;
+            e->pointer = spare;
+            lent.slot = e;
+            lent.text = text;
+            lent.sym = sym;
+            lent.consumer = reader;
+            NEXT();
+        }
+    }
+    pushstrsym(c);
+    goto advance;
+}
+
+concat:
+    if (lent.consumer == c) {
+        if (!tracing) {
+            if (command *n = quick_concat(c)) {
+                current = n;
+                DISPATCH();
+            }
+        }
+        settle_lent();
+    }
+    concat(c);
+    goto advance;
+
+strrelop:
+    if (!tracing) {
+        if (command *n = quick_string_compare(c)) {
+            current = n;
+            DISPATCH();
+        }
+    }
+    if (lent.consumer == c) settle_lent();
+    strrelop(c);
+    goto advance;
 }
 
 #undef RETURN_OR_NEXT
@@ -736,6 +808,7 @@ retval : {
 
 void run_it() {
     current = cmdroot;
+    lent = lent_text{};   // nothing is lent from a walk that stopped before
     if (print_docu) {
         print_documentation();
     } else if (endreason == ENDREASON_NONE) {

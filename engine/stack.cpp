@@ -148,6 +148,23 @@ char *text_buffer(size_t n) {
     return static_cast<char *>(my_malloc(n + 1));
 }
 
+lent_text lent;
+
+void settle_lent() {
+    stackentry *e = lent.slot;
+    size_t len = std::strlen(lent.text);
+    char *copy;
+    if (e->pointer && strnlen(e->pointer, len) == len) {
+        copy = e->pointer;
+    } else {
+        my_free(e->pointer);
+        copy = static_cast<char *>(my_malloc(len + 1));
+    }
+    std::memcpy(copy, lent.text, len + 1);
+    e->pointer = copy;
+    lent.consumer = nullptr;
+}
+
 void push_string_copy(const char *text) {
     // The length is known here, so the copy is one memmove.
     if (!text) text = "";
@@ -261,6 +278,7 @@ static symbol *string_symbol(command *cmd) {
 }
 
 void pushstrsym(command *cmd) {
+    lent.consumer = nullptr;   // this push is a copy: nothing lent is pending
     symbol *s = string_symbol(cmd);
     push_string_copy(s ? static_cast<const char *>(s->pointer) : "");
 }

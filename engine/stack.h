@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct command;
+struct symbol;
 
 enum stack_type {
     stGOTO = 0, stSTRING = 1, stSTRINGARRAYREF = 2, stNUMBER = 3, stNUMBERARRAYREF = 4,
@@ -71,6 +72,21 @@ int count_args(bool skip_top);
 // it), else a new one. It may be the text of an operand just popped, so
 // fill it with memmove.
 char *text_buffer(size_t n);
+
+// A string variable's text lent to the stack instead of copied: the
+// PUSHSTRSYM quick form pushes `slot` without filling it when the only
+// reader of that entry is `consumer`, a few plain numeric commands on. The
+// slot keeps whatever buffer it had (as a spare, not its value). Only the
+// consumer's quick form reads `text`; before any plain handler reads the
+// slot, settle_lent() copies the text in.
+struct lent_text {
+    stackentry *slot = nullptr;
+    const char *text = nullptr;
+    symbol *sym = nullptr;
+    command *consumer = nullptr;
+};
+extern lent_text lent;
+void settle_lent();
 
 // Convenience pushes used all over the engine.
 void push_number(double value);

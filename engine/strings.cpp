@@ -6,10 +6,14 @@
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
+#include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
+#include "builtins/function_codes.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 
 // The variable's own text, pushed by PUSHSTRPTR or DOARRAY mode 4. The
 // entry lets go of it so that the next push does not free the variable's
@@ -178,4 +182,114 @@ void tokenalt(command *cmd) {
         if (*text) *text = 0;   // no delimiter: the whole text was the field
     }
     push_string_owned(field);
+}
+
+// ---- Lent texts --------------------------------------------------------
+
+static bool same_name(const command *a, const command *b) {
+    return a->name && b->name && (a->name == b->name || std::strcmp(a->name, b->name) == 0);
+}
+
+command *lend_consumer(command *c) {
+    // Between the push and its reader only commands that push numbers or
+    // constants, or compute on entries pushed after it: none of them can
+    // change a variable, jump or call.
+    int above = 0;   // entries on top of the pushed one
+    for (command *k = c->next; k; k = k->next) {
+        int take;
+        switch (k->type) {
+        case PUSHDBL: case PUSHDBLSYM: case PUSHSTR: take = 0; break;
+        case NEGATE: case NOT: take = 1; break;
+        case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV: case DBLPOW: case AND: case OR:
+        case LT: case GT: case LE: case GE: case EQ: case NE:
+        case STREQ: case STRNE: case STRLT: case STRLE: case STRGT: case STRGE: case CONCAT:
+            take = 2;
+            break;
+        case FUNCTION:
+            if (!pure_function(k->tag)) return c;
+            take = function_arity(k->tag);
+            break;
+        default: return c;
+        }
+        if (take > above) {
+            // k reads the pushed entry: it must be its first operand.
+            if (take - 1 != above) return c;
+            if (k->type == FUNCTION && reads_lent_text(k->tag)) return k;
+            if (k->type >= STREQ && k->type <= STRGE) return k;
+            if (k->type == CONCAT && k->next->type == POPSTRSYM && same_name(k->next, c)) return k;
+            return c;
+        }
+        above += 1 - take;
+    }
+    return c;
+}
+
+command *append_lent(command *concat, const char *r, size_t rl, stackentry *right) {
+    if (lent.consumer != concat || right->next != lent.slot) return nullptr;
+    command *store = concat->next;
+    symbol *s = cached_symbol(store);
+    if (!s) {
+        // The same name as the push's, looked up the same way.
+        s = lent.sym;
+        cache_symbol(store, s);
+    } else if (s != lent.sym) {
+        return nullptr;
+    }
+    char *text = static_cast<char *>(s->pointer);
+    size_t ll = text ? std::strlen(text) : 0, need = ll + rl + 1;
+    if (!text || malloc_usable_size(text) < need) {
+        // Grown by half again, so that appending in a loop copies the text
+        // only now and then.
+        size_t room = need + need / 2 + 16;
+        char *bigger = static_cast<char *>(std::realloc(text, room));
+        if (!bigger) {
+            bigger = static_cast<char *>(my_malloc(room));
+            if (text) std::memcpy(bigger, text, ll);
+            my_free(text);
+        }
+        if (!text) bigger[0] = 0;
+        text = bigger;
+        s->pointer = text;
+    }
+    std::memcpy(text + ll, r, rl);
+    text[ll + rl] = 0;
+    stackhead = lent.slot;
+    lent.consumer = nullptr;
+    return store->next;
+}
+
+command *quick_concat(command *c) {
+    stackentry *r = stackhead->next;
+    if (r->type != stSTRING) return nullptr;
+    const char *t = r->pointer ? r->pointer : "";
+    return append_lent(c, t, std::strlen(t), r);
+}
+
+command *quick_string_compare(command *c) {
+    stackentry *r = stackhead->next, *l = r->next;
+    if (r->type != stSTRING || !l || l->type != stSTRING) return nullptr;
+    const char *lt;
+    if (lent.consumer == c && l == lent.slot) {
+        lt = lent.text;
+        lent.consumer = nullptr;
+    } else {
+        lt = l->pointer ? l->pointer : "";
+    }
+    int d = std::strcmp(lt, r->pointer ? r->pointer : "");
+    bool v;
+    switch (c->type) {
+    case STREQ: v = d == 0; break;
+    case STRNE: v = d != 0; break;
+    case STRLT: v = d < 0; break;
+    case STRLE: v = d <= 0; break;
+    case STRGT: v = d > 0; break;
+    default: v = d >= 0; break;
+    }
+    // The verdict goes into the left slot, whose buffer a number cannot own.
+    my_free(l->pointer);
+    l->pointer = nullptr;
+    l->type = stNUMBER;
+    l->value = v ? 1 : 0;
+    stackhead = r;
+    return c->next;
 }

@@ -1,0 +1,29 @@
+// Quick forms of the string commands for the walk (never while commands are
+// traced). Each returns the command to go on with, or null when the plain
+// handler has to run; then nothing has been changed.
+#pragma once
+
+#include <cstddef>
+
+struct command;
+struct stackentry;
+
+// The command reading the entry this PUSHSTRSYM pushes, when its text can
+// be lent (see lent_text in stack.h): a string function, a comparison with
+// the text on the left, or the CONCAT of an append; the PUSHSTRSYM itself
+// when not.
+command *lend_consumer(command *pushstrsym);
+
+// `v$ = v$ + r$` with v$ lent: the CONCAT `concat`, given the right text
+// (rl bytes, from the entry `right`), appends to the variable and skips the
+// POPSTRSYM after it.
+command *append_lent(command *concat, const char *r, size_t rl, stackentry *right);
+command *quick_concat(command *concat);
+
+// STREQ ... STRGE on two strings, the left one possibly lent.
+command *quick_string_compare(command *c);
+
+// FUNCTION (builtins/functions.cpp).
+command *quick_string_function(command *c);
+bool pure_function(int code);      // reads only its arguments, writes nothing else
+bool reads_lent_text(int code);    // quick form reads a lent first argument
