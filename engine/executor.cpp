@@ -167,18 +167,18 @@ static void init_handlers() {
     }
 
 // Whether the marker `m` starts a call with one argument of the forms the
-// pushfree quick form computes: 1 yes, 2 no, 0 not known while the call is
-// unresolved.
-static int call_shape(command *m) {
+// pushfree quick form computes: the call's command (QCALL), `m` itself when
+// not, null while the call is unresolved and it cannot be told yet.
+static command *call_shape(command *m) {
     command *a = m->next, *after = a->next;
-    if (a->type != PUSHDBL && a->type != PUSHDBLSYM) return 2;
+    if (a->type != PUSHDBL && a->type != PUSHDBLSYM) return m;
     if (after->type == PUSHDBL) {
         int t = after->next->type;
-        if (t != DBLMIN && t != DBLADD) return 2;
+        if (t != DBLMIN && t != DBLADD) return m;
         after = after->next->next;
     }
-    if (after->type == QCALL) return 1;
-    return after->type == CALL || after->type == FUNCTION_OR_ARRAY ? 0 : 2;
+    if (after->type == QCALL) return after;
+    return after->type == CALL || after->type == FUNCTION_OR_ARRAY ? nullptr : m;
 }
 
 // A value just computed that a subroutine returns (`return x`,
@@ -610,9 +610,9 @@ pushfree : {
     // A call with one number for its argument, a constant, a variable or a
     // variable and a constant with an operator (f(n - 1)): computed here and
     // handed to the call, without the marker and the argument on the stack.
-    // The shape is settled once the call has been resolved: tag2 is then
-    // 1 (a call of that form) or 2 (anything else).
-    if (!tracing && c->tag2 != 2) {
+    // The shape is settled once the call has been resolved and kept in
+    // `jump` (see call_shape).
+    if (!tracing && c->jump != c) {
         command *a = c->next, *after = a->next;
         double v;
         bool known = true;
@@ -635,7 +635,7 @@ pushfree : {
             else known = false;
             after = after->next->next;
         }
-        if (c->tag2 == 0) c->tag2 = call_shape(c);
+        if (!c->jump) c->jump = call_shape(c);
         if (known && after->type == QCALL && quick_call_number(after, v)) DISPATCH();
     }
     // An element of a numeric array indexed by plain variables: the marker,
