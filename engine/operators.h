@@ -61,6 +61,19 @@ inline bool numeric_function_in_place(int code) {
     stackentry *top = stackhead->next;
     if (top->type != stNUMBER) return false;
     double v;
+    // The two a loop uses most, without the switch.
+    if (code == fMOD) {
+        stackentry *first = top->next;
+        if (first->type != stNUMBER) return false;
+        double x = first->value, y = top->value;
+        first->value = x - (double)to_int32(x / y) * y;
+        stackhead = top;
+        return true;
+    }
+    if (code == fINT) {
+        top->value = whole_part(top->value);
+        return true;
+    }
     if (code <= 65) {   // one argument
         if (!numeric_function(code, top->value, 0, &v)) return false;
         top->value = v;
