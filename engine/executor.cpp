@@ -563,6 +563,16 @@ pushdblsym : {
         stackentry *e = push();
         e->type = stNUMBER;
         e->value = sym->value;
+        if (!tracing) {
+            // mod(x, k): the constant and the function applied at once.
+            command *k = c->next, *f = k->next;
+            if (k->type == PUSHDBL && f->type == FUNCTION && f->tag == fMOD) {
+                double x = sym->value, y = *static_cast<double *>(k->pointer);
+                e->value = x - (double)to_int32(x / y) * y;
+                current = f->next;
+                DISPATCH();
+            }
+        }
         RETURN_OR_NEXT();
     }
     pushdblsym(c);
