@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include <dlfcn.h>
 #include <zlib.h>
 
 extern const unsigned char myProg[];
@@ -47,6 +48,15 @@ static int end_of_import = 0;
 static std::vector<char> stored_text;
 static size_t stored_pos = 0;
 
+// zlib is opened only where a stored program is read, so that the plain
+// interpreter starts without loading it.
+static int uncompress_stored(Bytef *dest, uLongf *length, const Bytef *source, uLong size) {
+    using uncompress_fn = int (*)(Bytef *, uLongf *, const Bytef *, uLong);
+    void *lib = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+    auto fn = lib ? reinterpret_cast<uncompress_fn>(dlsym(lib, "uncompress")) : nullptr;
+    return fn ? fn(dest, length, source, size) : Z_ERRNO;
+}
+
 // The stored program is decompressed once, on the first read.
 static int zread(char *dest, size_t max_size) {
     if (!isparsed) {
@@ -54,7 +64,7 @@ static int zread(char *dest, size_t max_size) {
         stored_text.resize(myProg_text_size);
         uLongf length = myProg_text_size;
         if (myProg_text_size == 0 ||
-            uncompress(reinterpret_cast<Bytef *>(stored_text.data()), &length, myProg, myProg_size) != Z_OK)
+            uncompress_stored(reinterpret_cast<Bytef *>(stored_text.data()), &length, myProg, myProg_size) != Z_OK)
             scanner_fatal("input in flex scanner failed");
         stored_text.resize(length);
         stored_pos = 0;
