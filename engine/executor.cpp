@@ -14,6 +14,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 void print_documentation();
 
@@ -208,6 +209,203 @@ static inline command *fold_operand(command *op, double k) {
     return op->next;
 }
 
+// ---- Counted loops ---------------------------------------------------
+// The jump back from `next` (or `continue`) lands on the loop's head: the
+// start, end and step evaluated again, SKIPONCE, the jump to the increment,
+// the push of the variable, FORINCREMENT, its store, push and FORCHECK, and
+// DECIDE. When start, end and step are made of numbers and variables with
+// + - * / and negation only, the whole pass is done at once, without the
+// stack (every one of those commands leaves it as it found it).
+//
+// The head's commands never change their type, so the jump keeps what it
+// found: tag2 is HEAD_OTHER, or HEAD_COUNTED with tag indexing the head's
+// compiled form below. Checked on every pass: that it is not a first pass,
+// the divisors (the handler reports a zero one) and the caches, except
+// those of the main program, which stay valid once filled (its epoch never
+// changes and its symbols are never freed): those are read directly.
+
+enum { HEAD_UNKNOWN = 0, HEAD_COUNTED = 1, HEAD_OTHER = 2 };
+
+// The evaluation of start, end and step: each op writes the slot of the
+// stack entry its command would leave on top; the list ends with opEND.
+enum { opEND, opLOAD, opSYM, opADD, opMIN, opMUL, opDIV, opNEG };
+
+struct head_op {
+    int kind;
+    int slot;
+    const double *value;        // opLOAD: a number, or a fixed variable's value
+    const command *cmd;         // opSYM: the command holding the cache
+};
+
+struct counted_head {
+    static constexpr int max_ops = 12, max_depth = 8;
+    bool plain = false;         // three loads: no operators, no caches
+    bool fixed = false;         // the loop variable's commands are of the main program
+    head_op ops[max_ops + 1];
+    double *var = nullptr;      // fixed: the loop variable
+    command *skip, *load0, *inc, *store, *load, *decide;
+};
+
+static std::vector<counted_head> counted_heads;
+
+// The symbol of a command of the main program whose cache is filled.
+static symbol *fixed_symbol(const command *c) {
+    return c->cache_epoch == &main_epoch ? cached_symbol(c) : nullptr;
+}
+
+// The head's compiled form, if `h` starts one whose jump back is resolved:
+// HEAD_COUNTED; HEAD_UNKNOWN while that jump is still a plain GOTO.
+static int compile_counted_head(command *h, counted_head &out) {
+    int d = 0, n = 0;
+    command *p = h;
+    out.plain = true;
+    for (;; p = p->next) {
+        if (p->type == SKIPONCE) break;
+        if (n == counted_head::max_ops) return HEAD_OTHER;
+        head_op &op = out.ops[n++];
+        op.value = nullptr;
+        op.cmd = p;
+        switch (p->type) {
+        case PUSHDBL: case PUSHDBLSYM:
+            op.kind = opLOAD;
+            if (p->type == PUSHDBL) {
+                op.value = static_cast<const double *>(p->pointer);
+            } else if (symbol *s = fixed_symbol(p)) {
+                op.value = &s->value;
+            } else {
+                op.kind = opSYM;
+                out.plain = false;
+            }
+            op.slot = d;
+            if (++d > counted_head::max_depth) return HEAD_OTHER;
+            break;
+        case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV:
+            op.kind = p->type == DBLADD ? opADD : p->type == DBLMIN ? opMIN : p->type == DBLMUL ? opMUL : opDIV;
+            out.plain = false;
+            if (--d < 1) return HEAD_OTHER;
+            op.slot = d - 1;
+            break;
+        case NEGATE:
+            op.kind = opNEG;
+            out.plain = false;
+            if (d < 1) return HEAD_OTHER;
+            op.slot = d - 1;
+            break;
+        default:
+            return HEAD_OTHER;
+        }
+    }
+    out.ops[n].kind = opEND;
+    command *back = p->next;
+    if (d != 3) return HEAD_OTHER;
+    if (back->type == GOTO) return HEAD_UNKNOWN;
+    if (back->type != QGOTO || !back->symbol) return HEAD_OTHER;
+    out.plain = out.plain && n == 3;
+    out.skip = p;
+    out.load0 = static_cast<command *>(back->symbol)->next;
+    out.inc = out.load0->next;
+    out.store = out.inc->next;
+    out.load = out.store->next;
+    command *check = out.load->next;
+    out.decide = check->next;
+    if (out.load0->type != PUSHDBLSYM || out.inc->type != FORINCREMENT || out.store->type != POPDBLSYM ||
+        out.load->type != PUSHDBLSYM || check->type != FORCHECK || out.decide->type != DECIDE)
+        return HEAD_OTHER;
+    symbol *v = fixed_symbol(out.store);
+    if (v && v == fixed_symbol(out.load0) && v == fixed_symbol(out.load)) {
+        out.fixed = true;
+        out.var = &v->value;
+    }
+    return HEAD_COUNTED;
+}
+
+// Start, end and step into v[0..2]; false for a cache not valid or a
+// divisor the handler reports.
+static bool counted_head_values(const counted_head &hd, double *v) {
+    static const void *const code[] = {&&end, &&load, &&sym, &&add, &&min, &&mul, &&div, &&neg};
+    const head_op *op = hd.ops;
+    goto *code[op->kind];
+load:
+    v[op->slot] = *op->value;
+    op++;
+    goto *code[op->kind];
+sym:
+    if (symbol *s = cached_symbol(op->cmd)) {
+        v[op->slot] = s->value;
+        op++;
+        goto *code[op->kind];
+    }
+    return false;
+add:
+    v[op->slot] += v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+min:
+    v[op->slot] -= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+mul:
+    v[op->slot] *= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+div:
+    if (!(std::fabs(v[op->slot + 1]) >= DBL_MIN)) return false;
+    v[op->slot] /= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+neg:
+    v[op->slot] = -v[op->slot];
+    op++;
+    goto *code[op->kind];
+end:
+    return true;
+}
+
+// One pass: the command DECIDE would continue at, or null when something
+// is unusual; nothing is changed before the store, so the commands can then
+// run one by one.
+static inline command *counted_loop_pass(const counted_head &hd) {
+    if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
+    double v[counted_head::max_depth];
+    if (hd.plain) {
+        v[0] = *hd.ops[0].value;
+        v[1] = *hd.ops[1].value;
+        v[2] = *hd.ops[2].value;
+    } else if (!counted_head_values(hd, v)) {
+        return nullptr;
+    }
+    double s = v[0], e = v[1], st = v[2], x;
+    if (hd.fixed) {
+        x = *hd.var + st;
+        *hd.var = x;
+    } else {
+        symbol *from = cached_symbol(hd.load0), *sym = cached_symbol(hd.store);
+        if (!from || !sym || sym != cached_symbol(hd.load)) return nullptr;
+        x = from->value + st;
+        sym->value = x;
+    }
+    bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
+    return go ? hd.decide->next->next : hd.decide->next;
+}
+
+// Where the resolved jump `j` continues from `h`, the command after its
+// target's markers: past the whole pass when that is a counted loop's head.
+__attribute__((noinline)) static command *loop_head_pass(command *j, command *h) {
+    if (j->tag2 == HEAD_UNKNOWN) {
+        counted_head hd;
+        int kind = compile_counted_head(h, hd);
+        if (kind != HEAD_COUNTED) {
+            j->tag2 = kind;
+            return h;
+        }
+        j->tag = (int32_t)counted_heads.size();
+        j->tag2 = HEAD_COUNTED;
+        counted_heads.push_back(hd);
+    }
+    if (command *n = counted_loop_pass(counted_heads[(size_t)j->tag])) return n;
+    return h;
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -277,7 +475,10 @@ qgoto:
     // Resolved: straight past the markers after the label, unless every
     // command is being traced.
     if (c->symbol && !tracing) {
-        current = static_cast<command *>(c->symbol)->next;
+        command *h = static_cast<command *>(c->symbol)->next;
+        // Back to a counted loop's head: the whole pass at once, if it can.
+        if (c->tag2 != HEAD_OTHER) h = loop_head_pass(c, h);
+        current = h;
         DISPATCH();
     }
     jump(c);
