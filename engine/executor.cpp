@@ -237,11 +237,20 @@ struct head_op {
     const command *cmd;         // opSYM: the command holding the cache
 };
 
+// A value of the usual forms, read without the op list: a load, a load
+// negated, or an operator on two loads.
+struct head_value {
+    int kind;                   // opLOAD, opNEG or the operator
+    const double *a, *b;
+};
+
 struct counted_head {
     static constexpr int max_ops = 12, max_depth = 8;
     bool plain = false;         // three loads: no operators, no caches
+    bool shaped = false;        // each value one of the usual forms (values)
     bool fixed = false;         // the loop variable's commands are of the main program
     head_op ops[max_ops + 1];
+    head_value values[3];
     double *var = nullptr;      // fixed: the loop variable
     command *skip, *load0, *inc, *store, *load, *decide;
 };
@@ -301,6 +310,26 @@ static int compile_counted_head(command *h, counted_head &out) {
     if (back->type == GOTO) return HEAD_UNKNOWN;
     if (back->type != QGOTO || !back->symbol) return HEAD_OTHER;
     out.plain = out.plain && n == 3;
+    // Without caches to check, the values may have the usual forms.
+    int i = 0, k = 0;
+    for (; k < 3 && i < n; k++) {
+        const head_op *o = out.ops + i;
+        if (o[0].kind != opLOAD || o[0].slot != k) break;
+        head_value &hv = out.values[k];
+        hv.a = hv.b = o[0].value;
+        if (i + 2 < n && o[1].kind == opLOAD && o[2].kind >= opADD && o[2].kind <= opDIV && o[2].slot == k) {
+            hv.kind = o[2].kind;
+            hv.b = o[1].value;
+            i += 3;
+        } else if (i + 1 < n && o[1].kind == opNEG) {
+            hv.kind = opNEG;
+            i += 2;
+        } else {
+            hv.kind = opLOAD;
+            i += 1;
+        }
+    }
+    out.shaped = k == 3 && i == n;
     out.skip = p;
     out.load0 = static_cast<command *>(back->symbol)->next;
     out.inc = out.load0->next;
@@ -361,6 +390,21 @@ end:
     return true;
 }
 
+static inline bool head_value_of(const head_value &hv, double &v) {
+    double a = *hv.a, b = *hv.b;
+    switch (hv.kind) {
+    case opLOAD: v = a; return true;
+    case opNEG: v = -a; return true;
+    case opADD: v = a + b; return true;
+    case opMIN: v = a - b; return true;
+    case opMUL: v = a * b; return true;
+    default:
+        if (!(std::fabs(b) >= DBL_MIN)) return false;
+        v = a / b;
+        return true;
+    }
+}
+
 // One pass: the command DECIDE would continue at, or null when something
 // is unusual; nothing is changed before the store, so the commands can then
 // run one by one.
@@ -371,6 +415,10 @@ static inline command *counted_loop_pass(const counted_head &hd) {
         v[0] = *hd.ops[0].value;
         v[1] = *hd.ops[1].value;
         v[2] = *hd.ops[2].value;
+    } else if (hd.shaped) {
+        if (!head_value_of(hd.values[0], v[0]) || !head_value_of(hd.values[1], v[1]) ||
+            !head_value_of(hd.values[2], v[2]))
+            return nullptr;
     } else if (!counted_head_values(hd, v)) {
         return nullptr;
     }
@@ -388,21 +436,20 @@ static inline command *counted_loop_pass(const counted_head &hd) {
     return go ? hd.decide->next->next : hd.decide->next;
 }
 
-// Where the resolved jump `j` continues from `h`, the command after its
-// target's markers: past the whole pass when that is a counted loop's head.
-__attribute__((noinline)) static command *loop_head_pass(command *j, command *h) {
-    if (j->tag2 == HEAD_UNKNOWN) {
-        counted_head hd;
-        int kind = compile_counted_head(h, hd);
-        if (kind != HEAD_COUNTED) {
-            j->tag2 = kind;
-            return h;
-        }
-        j->tag = (int32_t)counted_heads.size();
-        j->tag2 = HEAD_COUNTED;
-        counted_heads.push_back(hd);
+// The first quick use of the resolved jump `j`, which continues at `h`
+// (the command after its target's markers): whether that is a counted
+// loop's head is decided, and if so the pass done.
+__attribute__((noinline)) static command *first_loop_head_pass(command *j, command *h) {
+    counted_head hd;
+    int kind = compile_counted_head(h, hd);
+    if (kind != HEAD_COUNTED) {
+        j->tag2 = kind;
+        return h;
     }
-    if (command *n = counted_loop_pass(counted_heads[(size_t)j->tag])) return n;
+    j->tag = (int32_t)counted_heads.size();
+    j->tag2 = HEAD_COUNTED;
+    counted_heads.push_back(hd);
+    if (command *n = counted_loop_pass(counted_heads.back())) return n;
     return h;
 }
 
@@ -477,7 +524,13 @@ qgoto:
     if (c->symbol && !tracing) {
         command *h = static_cast<command *>(c->symbol)->next;
         // Back to a counted loop's head: the whole pass at once, if it can.
-        if (c->tag2 != HEAD_OTHER) h = loop_head_pass(c, h);
+        if (c->tag2 != HEAD_OTHER) {
+            if (c->tag2 == HEAD_UNKNOWN) {
+                h = first_loop_head_pass(c, h);
+            } else if (command *n = counted_loop_pass(counted_heads[(size_t)c->tag])) {
+                h = n;
+            }
+        }
         current = h;
         DISPATCH();
     }
