@@ -246,8 +246,10 @@ struct head_value {
 
 struct counted_head {
     static constexpr int max_ops = 12, max_depth = 8;
-    bool plain = false;         // three loads: no operators, no caches
     bool shaped = false;        // each value one of the usual forms (values)
+    bool one_op = false;        // shaped, and at most one value is not a plain load:
+    int op_slot = 0;            // that one (with op_kind not opLOAD), if any
+    int op_kind = opLOAD;
     bool fixed = false;         // the loop variable's commands are of the main program
     head_op ops[max_ops + 1];
     head_value values[3];
@@ -267,7 +269,6 @@ static symbol *fixed_symbol(const command *c) {
 static int compile_counted_head(command *h, counted_head &out) {
     int d = 0, n = 0;
     command *p = h;
-    out.plain = true;
     for (;; p = p->next) {
         if (p->type == SKIPONCE) break;
         if (n == counted_head::max_ops) return HEAD_OTHER;
@@ -283,20 +284,17 @@ static int compile_counted_head(command *h, counted_head &out) {
                 op.value = &s->value;
             } else {
                 op.kind = opSYM;
-                out.plain = false;
             }
             op.slot = d;
             if (++d > counted_head::max_depth) return HEAD_OTHER;
             break;
         case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV:
             op.kind = p->type == DBLADD ? opADD : p->type == DBLMIN ? opMIN : p->type == DBLMUL ? opMUL : opDIV;
-            out.plain = false;
             if (--d < 1) return HEAD_OTHER;
             op.slot = d - 1;
             break;
         case NEGATE:
             op.kind = opNEG;
-            out.plain = false;
             if (d < 1) return HEAD_OTHER;
             op.slot = d - 1;
             break;
@@ -309,7 +307,6 @@ static int compile_counted_head(command *h, counted_head &out) {
     if (d != 3) return HEAD_OTHER;
     if (back->type == GOTO) return HEAD_UNKNOWN;
     if (back->type != QGOTO || !back->symbol) return HEAD_OTHER;
-    out.plain = out.plain && n == 3;
     // Without caches to check, the values may have the usual forms.
     int i = 0, k = 0;
     for (; k < 3 && i < n; k++) {
@@ -330,6 +327,14 @@ static int compile_counted_head(command *h, counted_head &out) {
         }
     }
     out.shaped = k == 3 && i == n;
+    int others = 0;
+    for (k = 0; k < 3 && out.shaped; k++) {
+        if (out.values[k].kind == opLOAD) continue;
+        others++;
+        out.op_slot = k;
+        out.op_kind = out.values[k].kind;
+    }
+    out.one_op = out.shaped && others <= 1;
     out.skip = p;
     out.load0 = static_cast<command *>(back->symbol)->next;
     out.inc = out.load0->next;
@@ -411,10 +416,24 @@ static inline bool head_value_of(const head_value &hv, double &v) {
 static inline command *counted_loop_pass(const counted_head &hd) {
     if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
     double v[counted_head::max_depth];
-    if (hd.plain) {
-        v[0] = *hd.ops[0].value;
-        v[1] = *hd.ops[1].value;
-        v[2] = *hd.ops[2].value;
+    if (hd.one_op) {
+        // Three loads, one of them maybe with an operator: the usual head.
+        v[0] = *hd.values[0].a;
+        v[1] = *hd.values[1].a;
+        v[2] = *hd.values[2].a;
+        if (hd.op_kind != opLOAD) {
+            double &a = v[hd.op_slot], b = *hd.values[hd.op_slot].b;
+            switch (hd.op_kind) {
+            case opNEG: a = -a; break;
+            case opADD: a = a + b; break;
+            case opMIN: a = a - b; break;
+            case opMUL: a = a * b; break;
+            default:
+                if (!(std::fabs(b) >= DBL_MIN)) return nullptr;
+                a = a / b;
+                break;
+            }
+        }
     } else if (hd.shaped) {
         if (!head_value_of(hd.values[0], v[0]) || !head_value_of(hd.values[1], v[1]) ||
             !head_value_of(hd.values[2], v[2]))
