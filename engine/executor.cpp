@@ -257,6 +257,11 @@ struct counted_head {
     command *skip, *load0, *inc, *store, *load, *decide;
 };
 
+// A command is the main program's while its epoch is (a subroutine's
+// commands are pointed at the subroutine's epoch on its first entry, all
+// at once): then what its cache held stays.
+static inline bool still_main(const command *c) { return c->cache_epoch == &main_epoch; }
+
 static std::vector<counted_head> counted_heads;
 
 // The symbol of a command of the main program whose cache is filled.
@@ -415,6 +420,7 @@ static inline bool head_value_of(const head_value &hv, double &v) {
 // run one by one.
 static inline command *counted_loop_pass(const counted_head &hd) {
     if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
+    if (hd.fixed && !still_main(hd.store)) return nullptr;
     double v[counted_head::max_depth];
     if (hd.one_op) {
         // Three loads, one of them maybe with an operator: the usual head.
@@ -470,6 +476,72 @@ __attribute__((noinline)) static command *first_loop_head_pass(command *j, comma
     counted_heads.push_back(hd);
     if (command *n = counted_loop_pass(counted_heads.back())) return n;
     return h;
+}
+
+// ---- Elements in the main program -------------------------------------
+// PUSHFREE, the index pushes and DOARRAY of a(i), a(i, j) or a(i) = k
+// where every command is the main program's with its cache filled: the
+// symbols are then read directly (see still_main). The PUSHFREE keeps in
+// tag2 whether it is one (EL_FIXED, tag indexing fixed_elements), not yet
+// (EL_UNKNOWN) or never (EL_OTHER); the array record, its type, shape and
+// the indices are still checked on every use.
+
+enum { EL_UNKNOWN = 0, EL_FIXED = 1, EL_OTHER = 2 };
+
+struct fixed_element {
+    const double *lo, *hi;      // the index against bounds[0], the other (n == 2)
+    const double *value;        // mode 1: the value stored
+    symbol *arr;
+    const command *owner;       // the DOARRAY
+    command *next;
+    int n, mode;
+};
+
+static std::vector<fixed_element> fixed_elements;
+
+// Decides a PUSHFREE's tag2 (and tag); left EL_UNKNOWN while a command is
+// still to be converted or resolved by its first run.
+__attribute__((noinline)) static void classify_element(command *c) {
+    command *i1 = c->next, *d = i1->next, *a;
+    auto unresolved = [](const command *x) {
+        return x->type == FUNCTION_OR_ARRAY || (x->type == DOARRAY && x->tag < 0);
+    };
+    c->tag2 = EL_OTHER;
+    if (i1->type != PUSHDBLSYM || !still_main(i1)) return;
+    fixed_element f{};
+    const double *k = nullptr;
+    if (d->type == DOARRAY || unresolved(d)) {
+        a = d;
+        f.n = 1;
+    } else if ((d->type == PUSHDBLSYM || d->type == PUSHDBL) && (d->next->type == DOARRAY || unresolved(d->next))) {
+        a = d->next;
+        if (d->type == PUSHDBL) {
+            k = static_cast<const double *>(d->pointer);
+        } else if (!still_main(d)) {
+            return;
+        } else if (symbol *s = cached_symbol(d)) {
+            k = &s->value;
+        }
+        if (a->tag == 2 && a->tag2 == 0) f.n = 2;
+        else f.n = 1, f.mode = 1;
+    } else {
+        return;
+    }
+    symbol *s1 = cached_symbol(i1), *as = a->type == DOARRAY ? cached_symbol(a) : nullptr;
+    if (unresolved(a) || !s1 || !as || (d != a && !k)) {
+        c->tag2 = EL_UNKNOWN;   // decided on a later run
+        return;
+    }
+    if (a->tag != f.n || a->tag2 != f.mode || !still_main(a)) return;
+    f.lo = &s1->value;
+    if (f.n == 2) f.hi = f.lo, f.lo = k;   // the last index varies fastest
+    if (f.mode == 1) f.value = k;
+    f.arr = as;
+    f.owner = a;
+    f.next = a->next;
+    c->tag = (int32_t)fixed_elements.size();
+    c->tag2 = EL_FIXED;
+    fixed_elements.push_back(f);
 }
 
 template <bool tracing>
@@ -812,6 +884,31 @@ pushfree : {
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.
     if (!tracing) {
+        if (c->tag2 == EL_UNKNOWN) classify_element(c);
+        if (c->tag2 == EL_FIXED) {
+            const fixed_element &f = fixed_elements[(size_t)c->tag];
+            array *arr = static_cast<array *>(f.arr->pointer);
+            double x1 = *f.lo;
+            if (arr && arr->type == 'd' && arr->dimensions == f.n && still_main(f.owner) && x1 >= 0 &&
+                x1 < (double)arr->bounds[0]) {
+                size_t off = (size_t)x1;
+                if (f.n == 2) {
+                    double x2 = *f.hi;
+                    if (!(x2 >= 0 && x2 < (double)arr->bounds[1])) goto pushfree_plain;
+                    off += (size_t)x2 * (size_t)arr->bounds[0];
+                }
+                if (f.mode == 1) {
+                    array_numbers(arr)[off] = *f.value;
+                } else {
+                    stackentry *e = push();
+                    e->type = stNUMBER;
+                    e->value = array_numbers(arr)[off];
+                }
+                current = f.next;
+                DISPATCH();
+            }
+            goto pushfree_plain;
+        }
         command *i1 = c->next;
         symbol *s1 = i1->type == PUSHDBLSYM ? cached_symbol(i1) : nullptr;
         if (s1) {
