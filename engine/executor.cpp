@@ -254,7 +254,8 @@ struct counted_head {
     head_op ops[max_ops + 1];
     head_value values[3];
     double *var = nullptr;      // fixed: the loop variable
-    command *skip, *load0, *inc, *store, *load, *decide;
+    command *skip, *load0, *inc, *store, *load;
+    command *body, *past;       // where DECIDE continues: on, or out of the loop
 };
 
 // A command is the main program's while its epoch is (a subroutine's
@@ -345,11 +346,12 @@ static int compile_counted_head(command *h, counted_head &out) {
     out.inc = out.load0->next;
     out.store = out.inc->next;
     out.load = out.store->next;
-    command *check = out.load->next;
-    out.decide = check->next;
+    command *check = out.load->next, *decide = check->next;
     if (out.load0->type != PUSHDBLSYM || out.inc->type != FORINCREMENT || out.store->type != POPDBLSYM ||
-        out.load->type != PUSHDBLSYM || check->type != FORCHECK || out.decide->type != DECIDE)
+        out.load->type != PUSHDBLSYM || check->type != FORCHECK || decide->type != DECIDE)
         return HEAD_OTHER;
+    out.past = decide->next;
+    out.body = out.past->next;
     symbol *v = fixed_symbol(out.store);
     if (v && v == fixed_symbol(out.load0) && v == fixed_symbol(out.load)) {
         out.fixed = true;
@@ -458,7 +460,7 @@ static inline command *counted_loop_pass(const counted_head &hd) {
         sym->value = x;
     }
     bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
-    return go ? hd.decide->next->next : hd.decide->next;
+    return go ? hd.body : hd.past;
 }
 
 // The first quick use of the resolved jump `j`, which continues at `h`
@@ -495,6 +497,11 @@ struct fixed_element {
     const command *owner;       // the DOARRAY
     command *next;
     int n, mode;
+    // A read compared at once with a number or variable, feeding DECIDE
+    // (if a(i) = 0 ...): the comparison's type, the operand, the DECIDE.
+    int relop = 0;
+    const double *operand = nullptr;
+    command *decide = nullptr;
 };
 
 static std::vector<fixed_element> fixed_elements;
@@ -539,6 +546,16 @@ __attribute__((noinline)) static void classify_element(command *c) {
     f.arr = as;
     f.owner = a;
     f.next = a->next;
+    command *k2 = f.next, *op = k2->next;
+    if (f.mode == 0 && (k2->type == PUSHDBL || k2->type == PUSHDBLSYM) && op->type >= LT && op->type <= NE &&
+        op->next->type == DECIDE) {
+        if (k2->type == PUSHDBL) {
+            f.operand = static_cast<const double *>(k2->pointer);
+        } else if (symbol *s = still_main(k2) ? cached_symbol(k2) : nullptr) {
+            f.operand = &s->value;
+        }
+        if (f.operand) f.relop = op->type, f.decide = op->next;
+    }
     c->tag = (int32_t)fixed_elements.size();
     c->tag2 = EL_FIXED;
     fixed_elements.push_back(f);
@@ -899,6 +916,20 @@ pushfree : {
                 }
                 if (f.mode == 1) {
                     array_numbers(arr)[off] = *f.value;
+                } else if (f.relop) {
+                    // As the operand's push folds it and DECIDE then jumps.
+                    double x = array_numbers(arr)[off], k = *f.operand;
+                    bool v;
+                    switch (f.relop) {
+                    case LT: v = x < k; break;
+                    case GT: v = x > k; break;
+                    case LE: v = x <= k; break;
+                    case GE: v = x >= k; break;
+                    case EQ: v = x == k; break;
+                    default: v = x != k; break;
+                    }
+                    current = v ? f.decide->next->next : f.decide->next;
+                    DISPATCH();
                 } else {
                     stackentry *e = push();
                     e->type = stNUMBER;
