@@ -497,11 +497,11 @@ struct fixed_element {
     const command *owner;       // the DOARRAY
     command *next;
     int n, mode;
-    // A read compared at once with a number or variable, feeding DECIDE
-    // (if a(i) = 0 ...): the comparison's type, the operand, the DECIDE.
+    // A read compared at once with a number or variable (a(i) > v): the
+    // comparison's type, the operand, and the DECIDE it feeds, if it does.
     int relop = 0;
     const double *operand = nullptr;
-    command *decide = nullptr;
+    command *after = nullptr, *decide = nullptr;
 };
 
 static std::vector<fixed_element> fixed_elements;
@@ -547,14 +547,17 @@ __attribute__((noinline)) static void classify_element(command *c) {
     f.owner = a;
     f.next = a->next;
     command *k2 = f.next, *op = k2->next;
-    if (f.mode == 0 && (k2->type == PUSHDBL || k2->type == PUSHDBLSYM) && op->type >= LT && op->type <= NE &&
-        op->next->type == DECIDE) {
+    if (f.mode == 0 && (k2->type == PUSHDBL || k2->type == PUSHDBLSYM) && op->type >= LT && op->type <= NE) {
         if (k2->type == PUSHDBL) {
             f.operand = static_cast<const double *>(k2->pointer);
         } else if (symbol *s = still_main(k2) ? cached_symbol(k2) : nullptr) {
             f.operand = &s->value;
         }
-        if (f.operand) f.relop = op->type, f.decide = op->next;
+        if (f.operand) {
+            f.relop = op->type;
+            f.after = op->next;
+            if (f.after->type == DECIDE) f.decide = f.after;
+        }
     }
     c->tag = (int32_t)fixed_elements.size();
     c->tag2 = EL_FIXED;
@@ -928,7 +931,14 @@ pushfree : {
                     case EQ: v = x == k; break;
                     default: v = x != k; break;
                     }
-                    current = v ? f.decide->next->next : f.decide->next;
+                    if (f.decide) {
+                        current = v ? f.decide->next->next : f.decide->next;
+                    } else {
+                        stackentry *e = push();
+                        e->type = stNUMBER;
+                        e->value = v ? 1 : 0;
+                        current = f.after;
+                    }
                     DISPATCH();
                 } else {
                     stackentry *e = push();
