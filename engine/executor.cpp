@@ -251,6 +251,7 @@ struct counted_head {
     int op_slot = 0;            // that one (with op_kind not opLOAD), if any
     int op_kind = opLOAD;
     bool fixed = false;         // the loop variable's commands are of the main program
+    bool reads_main = false;    // some value read through a kept symbol (fixed_symbol)
     head_op ops[max_ops + 1];
     head_value values[3];
     double *var = nullptr;      // fixed: the loop variable
@@ -266,9 +267,7 @@ static inline bool still_main(const command *c) { return c->cache_epoch == &main
 static std::vector<counted_head> counted_heads;
 
 // The symbol of a command of the main program whose cache is filled.
-static symbol *fixed_symbol(const command *c) {
-    return c->cache_epoch == &main_epoch ? cached_symbol(c) : nullptr;
-}
+static symbol *fixed_symbol(const command *c) { return still_main(c) ? cached_symbol(c) : nullptr; }
 
 // The head's compiled form, if `h` starts one whose jump back is resolved:
 // HEAD_COUNTED; HEAD_UNKNOWN while that jump is still a plain GOTO.
@@ -288,6 +287,7 @@ static int compile_counted_head(command *h, counted_head &out) {
                 op.value = static_cast<const double *>(p->pointer);
             } else if (symbol *s = fixed_symbol(p)) {
                 op.value = &s->value;
+                out.reads_main = true;
             } else {
                 op.kind = opSYM;
             }
@@ -354,7 +354,7 @@ static int compile_counted_head(command *h, counted_head &out) {
     out.body = out.past->next;
     symbol *v = fixed_symbol(out.store);
     if (v && v == fixed_symbol(out.load0) && v == fixed_symbol(out.load)) {
-        out.fixed = true;
+        out.fixed = out.reads_main = true;
         out.var = &v->value;
     }
     return HEAD_COUNTED;
@@ -422,7 +422,8 @@ static inline bool head_value_of(const head_value &hv, double &v) {
 // run one by one.
 static inline command *counted_loop_pass(const counted_head &hd) {
     if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
-    if (hd.fixed && !still_main(hd.store)) return nullptr;
+    // The head's commands are all of one subroutine or of the main program.
+    if (hd.reads_main && !still_main(hd.store)) return nullptr;
     double v[counted_head::max_depth];
     if (hd.one_op) {
         // Three loads, one of them maybe with an operator: the usual head.
