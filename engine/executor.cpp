@@ -16,6 +16,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 void print_documentation();
 
@@ -269,6 +270,362 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
     return op->next;
 }
 
+// ---- Counted loops ---------------------------------------------------
+// The jump back from `next` (or `continue`) lands on the loop's head: the
+// start, end and step evaluated again, SKIPONCE, the jump to the increment,
+// the push of the variable, FORINCREMENT, its store, push and FORCHECK, and
+// DECIDE. When start, end and step are made of numbers and variables with
+// + - * / and negation only, the whole pass is done at once, without the
+// stack (every one of those commands leaves it as it found it).
+//
+// The head's commands never change their type, so the jump keeps what it
+// found: tag2 is HEAD_OTHER, or HEAD_COUNTED with tag indexing the head's
+// compiled form below. Checked on every pass: that it is not a first pass,
+// the divisors (the handler reports a zero one) and the caches, except
+// those of the main program, which stay valid once filled (its epoch never
+// changes and its symbols are never freed): those are read directly.
+
+enum { HEAD_UNKNOWN = 0, HEAD_COUNTED = 1, HEAD_OTHER = 2 };
+
+// The evaluation of start, end and step: each op writes the slot of the
+// stack entry its command would leave on top; the list ends with opEND.
+enum { opEND, opLOAD, opSYM, opADD, opMIN, opMUL, opDIV, opNEG };
+
+struct head_op {
+    int kind;
+    int slot;
+    const double *value;        // opLOAD: a number, or a fixed variable's value
+    const command *cmd;         // opSYM: the command holding the cache
+};
+
+// A value of the usual forms, read without the op list: a load, a load
+// negated, or an operator on two loads.
+struct head_value {
+    int kind;                   // opLOAD, opNEG or the operator
+    const double *a, *b;
+};
+
+struct counted_head {
+    static constexpr int max_ops = 12, max_depth = 8;
+    bool shaped = false;        // each value one of the usual forms (values)
+    bool one_op = false;        // shaped, and at most one value is not a plain load:
+    int op_slot = 0;            // that one (with op_kind not opLOAD), if any
+    int op_kind = opLOAD;
+    bool fixed = false;         // the loop variable's commands are of the main program
+    bool reads_main = false;    // some value read through a kept symbol (fixed_symbol)
+    head_op ops[max_ops + 1];
+    head_value values[3];
+    double *var = nullptr;      // fixed: the loop variable
+    command *skip, *load0, *inc, *store, *load;
+    command *body, *past;       // where DECIDE continues: on, or out of the loop
+};
+
+// A command is the main program's while its epoch is (a subroutine's
+// commands are pointed at the subroutine's epoch on its first entry, all
+// at once): then what its cache held stays.
+static inline bool still_main(const command *c) { return c->cache_epoch == &main_epoch; }
+
+static std::vector<counted_head> counted_heads;
+
+// The symbol of a command of the main program whose cache is filled.
+static symbol *fixed_symbol(const command *c) { return still_main(c) ? cached_symbol(c) : nullptr; }
+
+// The head's compiled form, if `h` starts one whose jump back is resolved:
+// HEAD_COUNTED; HEAD_UNKNOWN while that jump is still a plain GOTO.
+static int compile_counted_head(command *h, counted_head &out) {
+    int d = 0, n = 0;
+    command *p = h;
+    for (;; p = p->next) {
+        if (p->type == SKIPONCE) break;
+        if (n == counted_head::max_ops) return HEAD_OTHER;
+        head_op &op = out.ops[n++];
+        op.value = nullptr;
+        op.cmd = p;
+        switch (p->type) {
+        case PUSHDBL: case PUSHDBLSYM:
+            op.kind = opLOAD;
+            if (p->type == PUSHDBL) {
+                op.value = static_cast<const double *>(p->pointer);
+            } else if (symbol *s = fixed_symbol(p)) {
+                op.value = &s->value;
+                out.reads_main = true;
+            } else {
+                op.kind = opSYM;
+            }
+            op.slot = d;
+            if (++d > counted_head::max_depth) return HEAD_OTHER;
+            break;
+        case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV:
+            op.kind = p->type == DBLADD ? opADD : p->type == DBLMIN ? opMIN : p->type == DBLMUL ? opMUL : opDIV;
+            if (--d < 1) return HEAD_OTHER;
+            op.slot = d - 1;
+            break;
+        case NEGATE:
+            op.kind = opNEG;
+            if (d < 1) return HEAD_OTHER;
+            op.slot = d - 1;
+            break;
+        default:
+            return HEAD_OTHER;
+        }
+    }
+    out.ops[n].kind = opEND;
+    command *back = p->next;
+    if (d != 3) return HEAD_OTHER;
+    if (back->type == GOTO) return HEAD_UNKNOWN;
+    if (back->type != QGOTO || !back->symbol) return HEAD_OTHER;
+    // Without caches to check, the values may have the usual forms.
+    int i = 0, k = 0;
+    for (; k < 3 && i < n; k++) {
+        const head_op *o = out.ops + i;
+        if (o[0].kind != opLOAD || o[0].slot != k) break;
+        head_value &hv = out.values[k];
+        hv.a = hv.b = o[0].value;
+        if (i + 2 < n && o[1].kind == opLOAD && o[2].kind >= opADD && o[2].kind <= opDIV && o[2].slot == k) {
+            hv.kind = o[2].kind;
+            hv.b = o[1].value;
+            i += 3;
+        } else if (i + 1 < n && o[1].kind == opNEG) {
+            hv.kind = opNEG;
+            i += 2;
+        } else {
+            hv.kind = opLOAD;
+            i += 1;
+        }
+    }
+    out.shaped = k == 3 && i == n;
+    int others = 0;
+    for (k = 0; k < 3 && out.shaped; k++) {
+        if (out.values[k].kind == opLOAD) continue;
+        others++;
+        out.op_slot = k;
+        out.op_kind = out.values[k].kind;
+    }
+    out.one_op = out.shaped && others <= 1;
+    out.skip = p;
+    out.load0 = static_cast<command *>(back->symbol)->next;
+    out.inc = out.load0->next;
+    out.store = out.inc->next;
+    out.load = out.store->next;
+    command *check = out.load->next, *decide = check->next;
+    if (out.load0->type != PUSHDBLSYM || out.inc->type != FORINCREMENT || out.store->type != POPDBLSYM ||
+        out.load->type != PUSHDBLSYM || check->type != FORCHECK || decide->type != DECIDE)
+        return HEAD_OTHER;
+    out.past = decide->next;
+    out.body = out.past->next;
+    symbol *v = fixed_symbol(out.store);
+    if (v && v == fixed_symbol(out.load0) && v == fixed_symbol(out.load)) {
+        out.fixed = out.reads_main = true;
+        out.var = &v->value;
+    }
+    return HEAD_COUNTED;
+}
+
+// Start, end and step into v[0..2]; false for a cache not valid or a
+// divisor the handler reports.
+static bool counted_head_values(const counted_head &hd, double *v) {
+    static const void *const code[] = {&&end, &&load, &&sym, &&add, &&min, &&mul, &&div, &&neg};
+    const head_op *op = hd.ops;
+    goto *code[op->kind];
+load:
+    v[op->slot] = *op->value;
+    op++;
+    goto *code[op->kind];
+sym:
+    if (symbol *s = cached_symbol(op->cmd)) {
+        v[op->slot] = s->value;
+        op++;
+        goto *code[op->kind];
+    }
+    return false;
+add:
+    v[op->slot] += v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+min:
+    v[op->slot] -= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+mul:
+    v[op->slot] *= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+div:
+    if (!(std::fabs(v[op->slot + 1]) >= DBL_MIN)) return false;
+    v[op->slot] /= v[op->slot + 1];
+    op++;
+    goto *code[op->kind];
+neg:
+    v[op->slot] = -v[op->slot];
+    op++;
+    goto *code[op->kind];
+end:
+    return true;
+}
+
+static inline bool head_value_of(const head_value &hv, double &v) {
+    double a = *hv.a, b = *hv.b;
+    switch (hv.kind) {
+    case opLOAD: v = a; return true;
+    case opNEG: v = -a; return true;
+    case opADD: v = a + b; return true;
+    case opMIN: v = a - b; return true;
+    case opMUL: v = a * b; return true;
+    default:
+        if (!(std::fabs(b) >= DBL_MIN)) return false;
+        v = a / b;
+        return true;
+    }
+}
+
+// One pass: the command DECIDE would continue at, or null when something
+// is unusual; nothing is changed before the store, so the commands can then
+// run one by one.
+static inline command *counted_loop_pass(const counted_head &hd) {
+    if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
+    // The head's commands are all of one subroutine or of the main program.
+    if (hd.reads_main && !still_main(hd.store)) return nullptr;
+    double v[counted_head::max_depth];
+    if (hd.one_op) {
+        // Three loads, one of them maybe with an operator: the usual head.
+        v[0] = *hd.values[0].a;
+        v[1] = *hd.values[1].a;
+        v[2] = *hd.values[2].a;
+        if (hd.op_kind != opLOAD) {
+            double &a = v[hd.op_slot], b = *hd.values[hd.op_slot].b;
+            switch (hd.op_kind) {
+            case opNEG: a = -a; break;
+            case opADD: a = a + b; break;
+            case opMIN: a = a - b; break;
+            case opMUL: a = a * b; break;
+            default:
+                if (!(std::fabs(b) >= DBL_MIN)) return nullptr;
+                a = a / b;
+                break;
+            }
+        }
+    } else if (hd.shaped) {
+        if (!head_value_of(hd.values[0], v[0]) || !head_value_of(hd.values[1], v[1]) ||
+            !head_value_of(hd.values[2], v[2]))
+            return nullptr;
+    } else if (!counted_head_values(hd, v)) {
+        return nullptr;
+    }
+    double s = v[0], e = v[1], st = v[2], x;
+    if (hd.fixed) {
+        x = *hd.var + st;
+        *hd.var = x;
+    } else {
+        symbol *from = cached_symbol(hd.load0), *sym = cached_symbol(hd.store);
+        if (!from || !sym || sym != cached_symbol(hd.load)) return nullptr;
+        x = from->value + st;
+        sym->value = x;
+    }
+    bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
+    return go ? hd.body : hd.past;
+}
+
+// The first quick use of the resolved jump `j`, which continues at `h`
+// (the command after its target's markers): whether that is a counted
+// loop's head is decided, and if so the pass done.
+__attribute__((noinline)) static command *first_loop_head_pass(command *j, command *h) {
+    counted_head hd;
+    int kind = compile_counted_head(h, hd);
+    if (kind != HEAD_COUNTED) {
+        j->tag2 = kind;
+        return h;
+    }
+    j->tag = (int32_t)counted_heads.size();
+    j->tag2 = HEAD_COUNTED;
+    counted_heads.push_back(hd);
+    if (command *n = counted_loop_pass(counted_heads.back())) return n;
+    return h;
+}
+
+// ---- Elements in the main program -------------------------------------
+// PUSHFREE, the index pushes and DOARRAY of a(i), a(i, j) or a(i) = k
+// where every command is the main program's with its cache filled: the
+// symbols are then read directly (see still_main). The PUSHFREE keeps in
+// tag2 whether it is one (EL_FIXED, tag indexing fixed_elements), not yet
+// (EL_UNKNOWN) or never (EL_OTHER); the array record, its type, shape and
+// the indices are still checked on every use.
+
+enum { EL_UNKNOWN = 0, EL_FIXED = 1, EL_OTHER = 2 };
+
+struct fixed_element {
+    const double *lo, *hi;      // the index against bounds[0], the other (n == 2)
+    const double *value;        // mode 1: the value stored
+    symbol *arr;
+    const command *owner;       // the DOARRAY
+    command *next;
+    int n, mode;
+    // A read compared at once with a number or variable (a(i) > v): the
+    // comparison's type, the operand, and the DECIDE it feeds, if it does.
+    int relop = 0;
+    const double *operand = nullptr;
+    command *after = nullptr, *decide = nullptr;
+};
+
+static std::vector<fixed_element> fixed_elements;
+
+// Decides a PUSHFREE's tag2 (and tag); left EL_UNKNOWN while a command is
+// still to be converted or resolved by its first run.
+__attribute__((noinline)) static void classify_element(command *c) {
+    command *i1 = c->next, *d = i1->next, *a;
+    auto unresolved = [](const command *x) {
+        return x->type == FUNCTION_OR_ARRAY || (x->type == DOARRAY && x->tag < 0);
+    };
+    c->tag2 = EL_OTHER;
+    if (i1->type != PUSHDBLSYM || !still_main(i1)) return;
+    fixed_element f{};
+    const double *k = nullptr;
+    if (d->type == DOARRAY || unresolved(d)) {
+        a = d;
+        f.n = 1;
+    } else if ((d->type == PUSHDBLSYM || d->type == PUSHDBL) && (d->next->type == DOARRAY || unresolved(d->next))) {
+        a = d->next;
+        if (d->type == PUSHDBL) {
+            k = static_cast<const double *>(d->pointer);
+        } else if (!still_main(d)) {
+            return;
+        } else if (symbol *s = cached_symbol(d)) {
+            k = &s->value;
+        }
+        if (a->tag == 2 && a->tag2 == 0) f.n = 2;
+        else f.n = 1, f.mode = 1;
+    } else {
+        return;
+    }
+    symbol *s1 = cached_symbol(i1), *as = a->type == DOARRAY ? cached_symbol(a) : nullptr;
+    if (unresolved(a) || !s1 || !as || (d != a && !k)) {
+        c->tag2 = EL_UNKNOWN;   // decided on a later run
+        return;
+    }
+    if (a->tag != f.n || a->tag2 != f.mode || !still_main(a)) return;
+    f.lo = &s1->value;
+    if (f.n == 2) f.hi = f.lo, f.lo = k;   // the last index varies fastest
+    if (f.mode == 1) f.value = k;
+    f.arr = as;
+    f.owner = a;
+    f.next = a->next;
+    command *k2 = f.next, *op = k2->next;
+    if (f.mode == 0 && (k2->type == PUSHDBL || k2->type == PUSHDBLSYM) && op->type >= LT && op->type <= NE) {
+        if (k2->type == PUSHDBL) {
+            f.operand = static_cast<const double *>(k2->pointer);
+        } else if (symbol *s = still_main(k2) ? cached_symbol(k2) : nullptr) {
+            f.operand = &s->value;
+        }
+        if (f.operand) {
+            f.relop = op->type;
+            f.after = op->next;
+            if (f.after->type == DECIDE) f.decide = f.after;
+        }
+    }
+    c->tag = (int32_t)fixed_elements.size();
+    c->tag2 = EL_FIXED;
+    fixed_elements.push_back(f);
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -341,7 +698,16 @@ qgoto:
     // Resolved: straight past the markers after the label, unless every
     // command is being traced.
     if (c->symbol && !tracing) {
-        current = static_cast<command *>(c->symbol)->next;
+        command *h = static_cast<command *>(c->symbol)->next;
+        // Back to a counted loop's head: the whole pass at once, if it can.
+        if (c->tag2 != HEAD_OTHER) {
+            if (c->tag2 == HEAD_UNKNOWN) {
+                h = first_loop_head_pass(c, h);
+            } else if (command *n = counted_loop_pass(counted_heads[(size_t)c->tag])) {
+                h = n;
+            }
+        }
+        current = h;
         DISPATCH();
     }
     jump(c);
@@ -652,6 +1018,52 @@ pushfree : {
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.
     if (!tracing) {
+        if (c->tag2 == EL_UNKNOWN) classify_element(c);
+        if (c->tag2 == EL_FIXED) {
+            const fixed_element &f = fixed_elements[(size_t)c->tag];
+            array *arr = static_cast<array *>(f.arr->pointer);
+            double x1 = *f.lo;
+            if (arr && arr->type == 'd' && arr->dimensions == f.n && still_main(f.owner) && x1 >= 0 &&
+                x1 < (double)arr->bounds[0]) {
+                size_t off = (size_t)x1;
+                if (f.n == 2) {
+                    double x2 = *f.hi;
+                    if (!(x2 >= 0 && x2 < (double)arr->bounds[1])) goto pushfree_plain;
+                    off += (size_t)x2 * (size_t)arr->bounds[0];
+                }
+                if (f.mode == 1) {
+                    array_numbers(arr)[off] = *f.value;
+                } else if (f.relop) {
+                    // As the operand's push folds it and DECIDE then jumps.
+                    double x = array_numbers(arr)[off], k = *f.operand;
+                    bool v;
+                    switch (f.relop) {
+                    case LT: v = x < k; break;
+                    case GT: v = x > k; break;
+                    case LE: v = x <= k; break;
+                    case GE: v = x >= k; break;
+                    case EQ: v = x == k; break;
+                    default: v = x != k; break;
+                    }
+                    if (f.decide) {
+                        current = v ? f.decide->next->next : f.decide->next;
+                    } else {
+                        stackentry *e = push();
+                        e->type = stNUMBER;
+                        e->value = v ? 1 : 0;
+                        current = f.after;
+                    }
+                    DISPATCH();
+                } else {
+                    stackentry *e = push();
+                    e->type = stNUMBER;
+                    e->value = array_numbers(arr)[off];
+                }
+                current = f.next;
+                DISPATCH();
+            }
+            goto pushfree_plain;
+        }
         command *i1 = c->next;
         symbol *s1 = i1->type == PUSHDBLSYM ? cached_symbol(i1) : nullptr;
         if (s1) {
