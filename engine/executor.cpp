@@ -211,6 +211,14 @@ static inline command *past_jump(command *j) {
 }
 static inline command *decided_false(command *d) { return past_jump(d->next); }
 
+// Where a truth value v just left on top goes on at `s`: when `s` is the
+// shortcut of `and` (v true) or `or` (v false) that is not taken, straight
+// to the right operand, as that shortcut's quick form would go.
+static inline command *past_shortcut(command *s, bool v) {
+    if (s->type == ANDSHORT ? v : s->type == ORSHORT && !v) return s->next->next;
+    return s;
+}
+
 // The operator right after a push of the number k, applied at once to the
 // number on top, as its quick form would after the push; a comparison
 // feeding DECIDE jumps as DECIDE would. Null: not that case, push as usual.
@@ -267,7 +275,7 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
         return v ? d->next->next : decided_false(d);
     }
     l->value = v ? 1 : 0;
-    return op->next;
+    return past_shortcut(d, v);
 }
 
 // ---- Counted loops ---------------------------------------------------
@@ -857,7 +865,13 @@ andor : {
     stackentry *l = r->next;
     if (r->type == stNUMBER && l && l->type == stNUMBER) {
         int a = to_int32(l->value), b = to_int32(r->value);
-        l->value = c->type == AND ? (a != 0 && b != 0) : (a != 0 || b != 0);
+        bool v = c->type == AND ? (a != 0 && b != 0) : (a != 0 || b != 0);
+        if (!tracing && c->next->type == DECIDE) {
+            stackhead = l;
+            current = v ? c->next->next->next : decided_false(c->next);
+            DISPATCH();
+        }
+        l->value = v;
         stackhead = r;
         NEXT();
     }
@@ -910,6 +924,10 @@ relop : {
         }
         l->value = v ? 1 : 0;
         stackhead = r;
+        if (!tracing) {
+            current = past_shortcut(c->next, v);
+            DISPATCH();
+        }
         NEXT();
     }
     dblrelop(c);
