@@ -1,6 +1,7 @@
 // peek / peek$ keys. Unknown keys are errors; the result is then 0 or "".
 #include "builtins/peek.h"
 
+#include "console/curses_lib.h"
 #include "console/streams.h"
 #include "driver/diagnostics.h"
 #include "driver/state.h"
@@ -11,9 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <curses.h>
-// curses defines ERR as -1; here it must be the diagnostic level.
-#undef ERR
 
 static void lower(char *key) {
     for (char *p = key; *p; p++) *p = (char)std::tolower((unsigned char)*p);
@@ -23,8 +21,9 @@ static bool is(const char *key, const char *name) { return std::strcmp(key, name
 
 double peek(char *key) {
     lower(key);
-    if (is(key, "screenheight")) return LINES;
-    if (is(key, "screenwidth")) return COLS;
+    // Until the screen has been set up, curses has its size as 0.
+    if (is(key, "screenheight")) return curses_loaded() ? curses.LINES() : 0;
+    if (is(key, "screenwidth")) return curses_loaded() ? curses.COLS() : 0;
     if (is(key, "argument") || is(key, "arguments")) return zuvargc;
     if (is(key, "version")) return 1.5;
     if (is(key, "error")) return errorcode;

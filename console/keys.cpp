@@ -1,10 +1,6 @@
 // inkey$: one key of the terminal screen, by name, with an optional
 // time-out. The key is read in this process with curses' own time-out.
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#undef ERR
-#undef OK
+#include "console/curses_lib.h"
 constexpr int CURSES_FAIL = -1;
 
 #include "console/console.h"
@@ -112,8 +108,8 @@ char *inkey_string(double timeout) {
     }
     flush_streams();
     if (screen_in_shell_mode()) screen_prog_mode();
-    noecho();
-    cbreak();
+    curses.noecho();
+    curses.cbreak();
     char name[100] = "";
     double deadline = now_seconds() + (timeout >= 0 ? timeout : 0);
     for (;;) {
@@ -124,12 +120,12 @@ char *inkey_string(double timeout) {
             double m = std::ceil(rest * 1000);
             ms = m > INT_MAX ? INT_MAX : (int)m;
         }
-        wtimeout(stdscr, ms);
+        curses.wtimeout(curses.stdscr(), ms);
         wint_t wc = 0;
-        int got = wget_wch(stdscr, &wc);
+        int got = curses.wget_wch(curses.stdscr(), &wc);
         if (got == CURSES_FAIL) {
             // A closed input makes a waiting read fail at once: don't spin.
-            if (timeout < 0) napms(20);
+            if (timeout < 0) curses.napms(20);
             continue;
         }
         bool keycode = got == KEY_CODE_YES;
@@ -137,8 +133,8 @@ char *inkey_string(double timeout) {
         key_name((int)wc, keycode, name, sizeof name);
         break;
     }
-    wtimeout(stdscr, -1);
-    echo();
-    reset_prog_mode();
+    curses.wtimeout(curses.stdscr(), -1);
+    curses.echo();
+    curses.reset_prog_mode();
     return my_strdup(name);
 }

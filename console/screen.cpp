@@ -1,15 +1,7 @@
 // The full-screen terminal mode on curses: set-up, colours, cursor
 // placement, scrolling output, line input, and saving and restoring
 // rectangles of the screen as text.
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
-// curses' ERR and OK would shadow the diagnostic levels.
-#undef ERR
-#undef OK
-#undef lines
-#undef columns
+#include "console/curses_lib.h"
 constexpr int CURSES_FAIL = -1;
 
 #include "console/console.h"
@@ -73,22 +65,22 @@ const char *zc2short(int zc) {
 
 static void initcol() {
     static bool done = false;
-    if (done || !has_colors()) return;
+    if (done || !curses.has_colors()) return;
     done = true;
-    start_color();
+    curses.start_color();
     for (int f = 0; f < 8; f++)
         for (int b = 0; b < 8; b++)
-            if (f || b) init_pair((short)(8 * f + b), (short)zc2oc(f), (short)zc2oc(b));
-    init_color(3, 1000, 1000, 0);
+            if (f || b) curses.init_pair((short)(8 * f + b), (short)zc2oc(f), (short)zc2oc(b));
+    curses.init_color(3, 1000, 1000, 0);
     short f = COLOR_WHITE, b = COLOR_BLACK;
-    pair_content(0, &f, &b);
+    curses.pair_content(0, &f, &b);
     stdfc = oc2zc(f) >= 0 ? oc2zc(f) : 1;
     stdbc = oc2zc(b) >= 0 ? oc2zc(b) : 0;
     screen_colours = 1;
-    wbkgdset(stdscr, COLOR_PAIR(8 * stdfc + stdbc));
+    curses.wbkgdset(curses.stdscr(), colour_pair(8 * stdfc + stdbc));
 }
 
-static chtype default_attribute() { return screen_colours ? COLOR_PAIR(8 * stdfc + stdbc) : 0; }
+static chtype default_attribute() { return screen_colours ? colour_pair(8 * stdfc + stdbc) : 0; }
 
 static void end_screen_at_exit() { end_screen(); }
 
@@ -131,23 +123,24 @@ static bool curinit() {
     guard_signals();
     flush_streams();
     screen_locale();
-    screen = newterm(nullptr, stdout, stdin);
+    if (!curses_open()) return false;
+    screen = curses.newterm(nullptr, stdout, stdin);
     if (!screen) {
         error(ERR, "could not set up the terminal screen (is TERM set?)");
         return false;
     }
-    set_term(screen);
+    curses.set_term(screen);
     initcol();
-    wsetscrreg(stdscr, 0, LINES - 1);
-    scrollok(stdscr, TRUE);
-    leaveok(stdscr, TRUE);
-    keypad(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    curs_set(0);
+    curses.wsetscrreg(curses.stdscr(), 0, curses.LINES() - 1);
+    curses.scrollok(curses.stdscr(), TRUE);
+    curses.leaveok(curses.stdscr(), TRUE);
+    curses.keypad(curses.stdscr(), TRUE);
+    curses.intrflush(curses.stdscr(), FALSE);
+    curses.curs_set(0);
     // A lone ESC is told from the start of a key's sequence by this pause.
-    set_escdelay(100);
-    wattrset(stdscr, default_attribute());
-    def_prog_mode();
+    curses.set_escdelay(100);
+    curses.wattrset(curses.stdscr(), default_attribute());
+    curses.def_prog_mode();
     curinized = 1;
     shell_mode = false;
     static bool registered = false;
@@ -168,8 +161,8 @@ void end_screen() {
     if (!curinized) return;
     curinized = 0;
     shell_mode = false;
-    curs_set(1);
-    endwin();
+    curses.curs_set(1);
+    curses.endwin();
 }
 
 // Text went to the terminal behind curses' back (a message, a shell
@@ -178,19 +171,19 @@ void end_screen() {
 // absolute (-1, -1: position unknown).
 static void resync_cursor() {
     int y, x;
-    getyx(stdscr, y, x);
-    wrefresh(stdscr);
-    mvcur(-1, -1, y, x);
+    y = curses.getcury(curses.stdscr()), x = curses.getcurx(curses.stdscr());
+    curses.wrefresh(curses.stdscr());
+    curses.mvcur(-1, -1, y, x);
     std::fflush(stdout);   // mvcur writes through stdio
 }
 
 void screen_to_normal() {
     if (!curinized || shell_mode) return;
     // What comes now starts where the program would write next.
-    leaveok(stdscr, FALSE);
-    wrefresh(stdscr);
-    leaveok(stdscr, TRUE);
-    reset_shell_mode();
+    curses.leaveok(curses.stdscr(), FALSE);
+    curses.wrefresh(curses.stdscr());
+    curses.leaveok(curses.stdscr(), TRUE);
+    curses.reset_shell_mode();
     shell_mode = true;
 }
 
@@ -199,7 +192,7 @@ void screen_to_program() {
     // A program stopped by an error keeps the terminal as it is, so that
     // the end-of-run prompt follows the message.
     if (endreason == ENDREASON_ERROR) return;
-    reset_prog_mode();
+    curses.reset_prog_mode();
     resync_cursor();
     shell_mode = false;
 }
@@ -211,16 +204,16 @@ void screen_shell_mode() {
 
 void screen_prog_mode() {
     if (!curinized || !shell_mode) return;
-    reset_prog_mode();
+    curses.reset_prog_mode();
     resync_cursor();
     shell_mode = false;
 }
 
 void screen_for_prompt() {
     if (!curinized || shell_mode) return;
-    leaveok(stdscr, FALSE);
-    wrefresh(stdscr);
-    reset_shell_mode();
+    curses.leaveok(curses.stdscr(), FALSE);
+    curses.wrefresh(curses.stdscr());
+    curses.reset_shell_mode();
     shell_mode = true;
 }
 
@@ -238,20 +231,20 @@ void screen_write(const char *text) {
     size_t last = len - 1;
     if (screen_utf8)
         while (last > 0 && len - last < 4 && ((unsigned char)text[last] & 0xC0) == 0x80) last--;
-    waddnstr(stdscr, text, (int)std::min<size_t>(last, INT_MAX));
+    curses.waddnstr(curses.stdscr(), text, (int)std::min<size_t>(last, INT_MAX));
     // A last character in the bottom right corner stays there instead of
     // scrolling the whole screen up (the next output moves on).
     int y, x;
-    getyx(stdscr, y, x);
+    y = curses.getcury(curses.stdscr()), x = curses.getcurx(curses.stdscr());
     unsigned char c = (unsigned char)text[last];
-    if (y == LINES - 1 && x == COLS - 1 && c >= 32) {
-        scrollok(stdscr, FALSE);
-        waddnstr(stdscr, text + last, (int)(len - last));
-        scrollok(stdscr, TRUE);
+    if (y == curses.LINES() - 1 && x == curses.COLS() - 1 && c >= 32) {
+        curses.scrollok(curses.stdscr(), FALSE);
+        curses.waddnstr(curses.stdscr(), text + last, (int)(len - last));
+        curses.scrollok(curses.stdscr(), TRUE);
     } else {
-        waddnstr(stdscr, text + last, (int)(len - last));
+        curses.waddnstr(curses.stdscr(), text + last, (int)(len - last));
     }
-    wrefresh(stdscr);
+    curses.wrefresh(curses.stdscr());
 }
 
 void screen_newline() {
@@ -261,15 +254,15 @@ void screen_newline() {
         return;
     }
     int y, x;
-    getyx(stdscr, y, x);
+    y = curses.getcury(curses.stdscr()), x = curses.getcurx(curses.stdscr());
     (void)x;
-    if (y >= LINES - 1) {
-        wscrl(stdscr, 1);
-        wmove(stdscr, LINES - 1, 0);
+    if (y >= curses.LINES() - 1) {
+        curses.wscrl(curses.stdscr(), 1);
+        curses.wmove(curses.stdscr(), curses.LINES() - 1, 0);
     } else {
-        wmove(stdscr, y + 1, 0);
+        curses.wmove(curses.stdscr(), y + 1, 0);
     }
-    wrefresh(stdscr);
+    curses.wrefresh(curses.stdscr());
 }
 
 // Line input on the screen with its own echo, so that the cursor ends up
@@ -281,14 +274,14 @@ void screen_readline(char *buf, int size) {
         if (!std::fgets(buf, size, stdin)) buf[0] = 0;
         return;
     }
-    noecho();
-    curs_set(1);
-    leaveok(stdscr, FALSE);
-    wrefresh(stdscr);
+    curses.noecho();
+    curses.curs_set(1);
+    curses.leaveok(curses.stdscr(), FALSE);
+    curses.wrefresh(curses.stdscr());
     int n = 0;
     bool ended = false;   // the input itself ended (no line to give)
     for (;;) {
-        int c = wgetch(stdscr);
+        int c = curses.wgetch(curses.stdscr());
         if (c == CURSES_FAIL) {
             ended = n == 0;
             break;
@@ -306,37 +299,37 @@ void screen_readline(char *buf, int size) {
             int cells = printable(wc) ? std::max(1, ::wcwidth((wchar_t)wc)) : 1;
             n = start;
             int y, x;
-            getyx(stdscr, y, x);
+            y = curses.getcury(curses.stdscr()), x = curses.getcurx(curses.stdscr());
             for (int i = 0; i < cells; i++) {
                 if (x > 0) x--;
-                else if (y > 0) y--, x = COLS - 1;
-                mvwaddch(stdscr, y, x, ' ');
+                else if (y > 0) y--, x = curses.COLS() - 1;
+                curses.mvwaddch(curses.stdscr(), y, x, ' ');
             }
-            wmove(stdscr, y, x);
-            wrefresh(stdscr);
+            curses.wmove(curses.stdscr(), y, x);
+            curses.wrefresh(curses.stdscr());
             continue;
         }
         if ((c >= 32 || c == '\t') && c < 256 && c != 127 && n < size - 2) {
             buf[n++] = (char)c;
-            waddch(stdscr, (chtype)c);
-            wrefresh(stdscr);
+            curses.waddch(curses.stdscr(), (chtype)c);
+            curses.wrefresh(curses.stdscr());
         }
     }
     if (!ended) {
         buf[n++] = '\n';
     }
     buf[n] = 0;
-    echo();
-    leaveok(stdscr, TRUE);
-    curs_set(0);
+    curses.echo();
+    curses.leaveok(curses.stdscr(), TRUE);
+    curses.curs_set(0);
     if (!ended) screen_newline();
 }
 
 void clearscreen(command *cmd) {
     if (!curinit()) return;
     if (shell_mode) screen_prog_mode();
-    wclear(stdscr);
-    wrefresh(stdscr);
+    curses.wclear(curses.stdscr());
+    curses.wrefresh(curses.stdscr());
 }
 
 void mymove(command *cmd) {
@@ -345,16 +338,16 @@ void mymove(command *cmd) {
     if (y < 0) y = 0;
     if (x < 0) x = 0;
     if (!need_screen()) return;
-    if (y > LINES - 1) y = LINES - 1;
-    if (x > COLS - 1) x = COLS - 1;
-    wmove(stdscr, y, x);
-    wrefresh(stdscr);
+    if (y > curses.LINES() - 1) y = curses.LINES() - 1;
+    if (x > curses.COLS() - 1) x = curses.COLS() - 1;
+    curses.wmove(curses.stdscr(), y, x);
+    curses.wrefresh(curses.stdscr());
 }
 
 void colour(command *cmd) {
     int tag = cmd->tag;
     if (tag == 0) {
-        if (curinized) wattrset(stdscr, default_attribute());
+        if (curinized) curses.wattrset(curses.stdscr(), default_attribute());
         return;
     }
     char *back = nullptr, *fore = nullptr;
@@ -362,9 +355,9 @@ void colour(command *cmd) {
     if (tag >= 2) fore = my_strdup(pop(stSTRING)->pointer);
     if (need_screen()) {
         if (tag == 1) {
-            wattrset(stdscr, screen_colours ? COLOR_PAIR(8 * stdbc + stdfc) : A_REVERSE);
+            curses.wattrset(curses.stdscr(), screen_colours ? colour_pair(8 * stdbc + stdfc) : A_REVERSE);
         } else if (!screen_colours) {
-            wattrset(stdscr, A_REVERSE);
+            curses.wattrset(curses.stdscr(), A_REVERSE);
         } else {
             int f = name2zc(fore);
             int b = tag == 3 ? name2zc(back) : stdbc;
@@ -373,21 +366,21 @@ void colour(command *cmd) {
             else if (b < 0)
                 errorf(ERR, "unknown background colour: '%s'", back);
             else
-                wattrset(stdscr, COLOR_PAIR(8 * f + b));
+                curses.wattrset(curses.stdscr(), colour_pair(8 * f + b));
         }
     }
     my_free(back);
     my_free(fore);
 }
 
-static bool on_screen(long long x, long long y) { return x >= 0 && y >= 0 && x < COLS && y < LINES; }
+static bool on_screen(long long x, long long y) { return x >= 0 && y >= 0 && x < curses.COLS() && y < curses.LINES(); }
 
 static wchar_t char_at(int y, int x) {
     cchar_t cell;
     wchar_t wch[CCHARW_MAX + 1] = {0};
     attr_t attrs = 0;
     short pair = 0;
-    if (mvwin_wch(stdscr, y, x, &cell) == CURSES_FAIL || getcchar(&cell, wch, &attrs, &pair, nullptr) == CURSES_FAIL)
+    if (curses.mvwin_wch(curses.stdscr(), y, x, &cell) == CURSES_FAIL || curses.getcchar(&cell, wch, &attrs, &pair, nullptr) == CURSES_FAIL)
         return L' ';
     return wch[0];
 }
@@ -418,7 +411,7 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
     char *text = static_cast<char *>(my_malloc(size));
     size_t len = (size_t)std::snprintf(text, size, "%lld,%lld:", w, h);
     int oy, ox;
-    getyx(stdscr, oy, ox);
+    oy = curses.getcury(curses.stdscr()), ox = curses.getcurx(curses.stdscr());
     for (long long x = x1; x <= x2; x++)
         for (long long y = y1; y <= y2; y++) {
             if (!on_screen(x, y)) {
@@ -431,8 +424,8 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
             cchar_t cell;
             wchar_t wch[CCHARW_MAX + 1] = {0};
             attr_t attrs = 0;
-            if (mvwin_wch(stdscr, (int)y, (int)x, &cell) != CURSES_FAIL &&
-                getcchar(&cell, wch, &attrs, &pair, nullptr) != CURSES_FAIL && printable((wint_t)wch[0]) &&
+            if (curses.mvwin_wch(curses.stdscr(), (int)y, (int)x, &cell) != CURSES_FAIL &&
+                curses.getcchar(&cell, wch, &attrs, &pair, nullptr) != CURSES_FAIL && printable((wint_t)wch[0]) &&
                 !(::wcwidth(wch[0]) == 2 && right_half((int)y, (int)x))) {
                 std::mbstate_t st{};
                 size_t n = std::wcrtomb(c, wch[0], &st);
@@ -447,7 +440,7 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
             }
         }
     if (len > 0 && text[len - 1] == ',') text[--len] = 0;
-    wmove(stdscr, oy, ox);
+    curses.wmove(curses.stdscr(), oy, ox);
     return text;
 }
 
@@ -486,11 +479,11 @@ void putchars(command *cmd) {
         p += char_length(cells + p, len - p, &wc) + 9;
     }
     // The last cell must not scroll the screen when it fills the corner.
-    scrollok(stdscr, FALSE);
+    curses.scrollok(curses.stdscr(), FALSE);
     // Only the cells that land on the screen are visited; the others are
     // skipped over in the text.
-    long long i0 = x < 0 ? -(long long)x : 0, i1 = std::min<long long>(w, (long long)COLS - x);
-    long long j0 = y < 0 ? -(long long)y : 0, j1 = std::min<long long>(h, (long long)LINES - y);
+    long long i0 = x < 0 ? -(long long)x : 0, i1 = std::min<long long>(w, (long long)curses.COLS() - x);
+    long long j0 = y < 0 ? -(long long)y : 0, j1 = std::min<long long>(h, (long long)curses.LINES() - y);
     // Lines whose previous column got a double-width character: its right
     // half covers this column, which is left alone.
     std::vector<char> covered((size_t)std::max<long long>(0, j1 - j0), 0);
@@ -520,14 +513,14 @@ void putchars(command *cmd) {
                 char_length(c, n, &wc);
                 wide = ::wcwidth((wchar_t)wc) == 2;
             }
-            if (screen_colours) wattrset(stdscr, COLOR_PAIR(8 * f + b));
-            wmove(stdscr, (int)row, (int)col);
-            waddnstr(stdscr, c, (int)n);
+            if (screen_colours) curses.wattrset(curses.stdscr(), colour_pair(8 * f + b));
+            curses.wmove(curses.stdscr(), (int)row, (int)col);
+            curses.waddnstr(curses.stdscr(), c, (int)n);
         }
     }
-    scrollok(stdscr, TRUE);
-    wattrset(stdscr, default_attribute());
+    curses.scrollok(curses.stdscr(), TRUE);
+    curses.wattrset(curses.stdscr(), default_attribute());
     long long ny = (long long)y + h, nx = (long long)x + w;
-    if (ny >= 0 && ny < LINES && nx >= 0 && nx < COLS) wmove(stdscr, (int)ny, (int)nx);
-    wrefresh(stdscr);
+    if (ny >= 0 && ny < curses.LINES() && nx >= 0 && nx < curses.COLS()) curses.wmove(curses.stdscr(), (int)ny, (int)nx);
+    curses.wrefresh(curses.stdscr());
 }

@@ -339,6 +339,28 @@ exit 3
 """
 
 
+def case_library_on_first_use(s):
+    """The terminal library comes in with clear screen; the size is the pty's."""
+    s.wait_text("mapped:")
+    s.expect_row(0, "mapped: 0 1 size: 25 80")
+    s.finish_at_prompt(0)
+
+
+# Whether the terminal library is mapped into the interpreter itself.
+MAPPED = """\
+  mapped = 0
+  open #1, "/proc/self/maps", "r"
+  while (not eof(#1))
+    line input #1 l$
+    if (instr(l$, "libncursesw")) mapped = 1
+  wend
+  close #1
+"""
+LIBRARY_ON_FIRST_USE = (MAPPED.replace("mapped", "before") + "clear screen\n" + MAPPED
+                        + 'print "mapped: ", before, " ", mapped, " size: ", '
+                          'peek("screenheight"), " ", peek("screenwidth")\n')
+
+
 CASES = {
     "print_at_colour": (case_print_at_colour, PRINT_AT_COLOUR),
     "getscreen_putscreen": (case_getscreen_putscreen, GETSCREEN_PUTSCREEN),
@@ -347,6 +369,7 @@ CASES = {
     "killed": (case_killed, KILLED),
     "before_clear_screen": (case_before_clear_screen, BEFORE_CLEAR_SCREEN),
     "exit_no_prompt": (case_exit_no_prompt, EXIT_NO_PROMPT),
+    "library_on_first_use": (case_library_on_first_use, LIBRARY_ON_FIRST_USE),
 }
 
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The terminal library is opened only when the screen is set up.
+
+Usage: screen_lib_test.py ZUV. A console program runs without the library
+in its address space; a screen program whose library cannot be loaded stops
+with an error like the one for a terminal that cannot be set up.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+failures = 0
+
+
+def check(ok, what):
+    global failures
+    if not ok:
+        failures += 1
+        print("FAIL", what)
+
+
+# Whether the library is mapped into the interpreter itself, and the screen
+# size, which is 0 until the screen has been set up.
+CONSOLE = """\
+open #1, "/proc/self/maps", "r"
+while (not eof(#1))
+  line input #1 l$
+  if (instr(l$, "libncurses") or instr(l$, "libtinfo")) mapped = 1
+wend
+close #1
+print mapped, peek("screenheight"), peek("screenwidth")
+"""
+
+SCREEN = 'print "before"\nclear screen\nprint "after"\n'
+
+
+def run(zuv, cwd, name, program, env):
+    with open(os.path.join(cwd, name), "w") as f:
+        f.write(program)
+    p = subprocess.run([zuv, name], capture_output=True, cwd=cwd, env=env, timeout=60,
+                       stdin=subprocess.DEVNULL)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def main():
+    zuv = os.path.abspath(sys.argv[1])
+    env = dict(os.environ, TERM="xterm")
+    with tempfile.TemporaryDirectory() as tmp:
+        status, out, err = run(zuv, tmp, "console.zuv", CONSOLE, env)
+        check((status, out, err) == (0, "0 0 0\n", ""),
+              f"console program: status {status}, output {out!r}, errors {err!r}")
+
+        # A library of that name that cannot be loaded (not an ELF file) is
+        # found first through the search path.
+        broken = os.path.join(tmp, "lib")
+        os.mkdir(broken)
+        open(os.path.join(broken, "libncursesw.so.6"), "w").close()
+        status, out, err = run(zuv, tmp, "screen.zuv", SCREEN, dict(env, LD_LIBRARY_PATH=broken))
+        lines = err.split("\n")
+        prefix = ("---Error in screen.zuv, line 2: could not load the terminal library ("
+                  + os.path.join(broken, "libncursesw.so.6") + ": ")
+        check(out == "before\n" and len(lines) == 3 and lines[0].startswith(prefix)
+              and lines[0].endswith(")") and lines[1:] == ["---Error: Program stopped due to an error", ""],
+              f"broken library: output {out!r}, errors {err!r}")
+        # The same status as a terminal that cannot be set up.
+        no_term = {k: v for k, v in env.items() if k != "TERM"}
+        term_status, out, err = run(zuv, tmp, "screen.zuv", SCREEN, no_term)
+        check("could not set up the terminal screen (is TERM set?)" in err,
+              f"without TERM: errors {err!r}")
+        check(status == term_status == 1, f"statuses {status} (broken library), {term_status} (no TERM)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
