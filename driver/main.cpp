@@ -6,9 +6,9 @@ const char *readSignature(int argc, char **argv);
 
 int main(int argc, char **argv) {
     const char *signature = readSignature(argc, argv);
-    auto *application = new ZuvInterface(argc, argv, signature);
+    // Kept to the end of the process: the interpreter thread may still be
+    // leaving its last call on the object when the run ends here.
+    static ZuvInterface *application = new ZuvInterface(argc, argv, signature);
     application->Run();
-    int code = application->GetErrorCode();
-    delete application;
-    return code;
+    return application->GetErrorCode();
 }

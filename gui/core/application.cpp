@@ -74,7 +74,7 @@ void ZuvInterface::Run() {
         break;
     }
     lock.unlock();
-    pthread_join(thread, nullptr);
+    // The interpreter thread has said it is finished and only waits now.
     if (toolkit_used) {
         // The toolkit's libraries stay loaded; ending here keeps their static
         // destructors from running after their objects have gone.
@@ -163,7 +163,9 @@ void ZuvInterface::KillThread(int code) {
         finished = true;
     }
     cond.notify_all();
-    pthread_exit(nullptr);
+    // The first thread ends the run; this one stops here without unwinding
+    // (its stack goes with the process).
+    for (;;) pause();
 }
 
 void ZuvInterface::Error(const char *name, const char *type) {
