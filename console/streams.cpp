@@ -44,6 +44,10 @@ int to_int(double x) {
     return (int)x;
 }
 
+// Statements whose stream switch is in force: more than one when a
+// function called inside a print or input item does input or output itself.
+static int switch_depth = 0;
+
 void init_streams() {
     for (int i = 1; i <= 9; i++) {
         streams[i] = nullptr;
@@ -52,6 +56,7 @@ void init_streams() {
     streams[0] = stdin;
     stream_modes[0] = smSTDIN;
     currstr = oldstream = CONSOLE_STREAM;
+    switch_depth = 0;
     cinstr = stdin;
     coutstr = stdout;
 }
@@ -338,13 +343,21 @@ void push_switch(command *cmd) {
         return;
     }
     int s = cmd->tag == 1 ? n : -n;
-    if (infolevel >= DEBUG) errorf(DEBUG, "pushing %d on stack, switching to %d", oldstream, s);
-    push_number(oldstream);
+    // The number kept for the end of the statement is the last stream
+    // switched to; inside another statement that may be an inner
+    // statement's stream, long since restored, so the stream actually in
+    // use is kept there instead (else the outer statement would go on with
+    // the inner one's stream).
+    int keep = switch_depth > 0 ? currstr : oldstream;
+    if (infolevel >= DEBUG) errorf(DEBUG, "pushing %d on stack, switching to %d", keep, s);
+    push_number(keep);
     oldstream = s;
+    switch_depth++;
     switch_stream(s);
 }
 
 void pop_switch(command *cmd) {
+    if (switch_depth > 0) switch_depth--;
     int s = to_int32(pop(stNUMBER)->value);
     if (infolevel >= DEBUG) errorf(DEBUG, "popping %d from stack, switching to it", s);
     if (output_pending) flush_files_if_stale();
