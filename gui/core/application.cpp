@@ -36,14 +36,16 @@ ZuvInterface::ZuvInterface(int argc_, char **argv_, const char *sig)
         std::fflush(stdout);
         std::exit(1);
     }
-    pthread_setname_np(thread, "ZuvInterpreter");
-    // The interpreter thread unblocks the signals for itself; ours stay blocked.
+    // The interpreter thread names itself (cheaper than naming it from
+    // here, which goes through /proc) and unblocks the signals for itself;
+    // ours stay blocked.
 }
 
 ZuvInterface::~ZuvInterface() = default;
 
 void *ZuvInterface::interpreter(void *list) {
     auto *self = static_cast<ZuvInterface *>(list);
+    pthread_setname_np(pthread_self(), "ZuvInterpreter");
     sigset_t set;
     sigemptyset(&set);
     for (int s : {SIGINT, SIGHUP, SIGQUIT, SIGTERM}) sigaddset(&set, s);
