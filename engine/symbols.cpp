@@ -210,12 +210,7 @@ void popsymlist()
         n++;
     }
     if (__builtin_expect(debug, 0)) errorf(DEBUG, "removed symbol list with %d symbols", n);
-    symhead = l->prev;
-    symhead->next = nullptr;
-    l->first = l->last = nullptr;
-    l->prev = nullptr;
-    l->next = free_lists;
-    free_lists = l;
+    release_list(l);
 }
 
 static void append_symbol(symstack *l, symbol *s)

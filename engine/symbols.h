@@ -103,6 +103,18 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
     return first;
 }
 
+// The current list `l`, emptied, goes back for reuse; the one before it
+// becomes current.
+inline void release_list(symstack *l)
+{
+    symhead = l->prev;
+    symhead->next = nullptr;
+    l->first = l->last = nullptr;
+    l->prev = nullptr;
+    l->next = free_lists;
+    free_lists = l;
+}
+
 // popsymlist for a list of plain numbers (nothing to release), not at
 // -infolevel debug; false when the list holds anything else: then
 // popsymlist must do it.
@@ -118,11 +130,6 @@ __attribute__((always_inline)) inline bool pop_number_list()
         last->next = free_symbols;
         free_symbols = l->first;
     }
-    symhead = l->prev;
-    symhead->next = nullptr;
-    l->first = l->last = nullptr;
-    l->prev = nullptr;
-    l->next = free_lists;
-    free_lists = l;
+    release_list(l);
     return true;
 }
