@@ -341,7 +341,8 @@ exit 3
 
 def case_library_on_first_use(s):
     """The terminal library comes in with clear screen; the size is the pty's."""
-    s.wait_text("mapped:")
+    # The whole line is there once the end-of-run prompt follows it.
+    s.wait_text("---Program done, press RETURN---")
     s.expect_row(0, "mapped: 0 1 size: 25 80")
     s.finish_at_prompt(0)
 
