@@ -149,12 +149,6 @@ void ZuvInterface::KillThread(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     exit_code = code;
-    {
-        // Without the toolkit, the first thread has nothing left to do: the
-        // run ends here, without unwinding this thread first.
-        std::lock_guard<std::mutex> lock(mutex);
-        if (gui_state == NONE) std::exit(code);
-    }
     if (gui_state == READY) {
         gui_state = FAILED;             // no further calls into the toolkit
         gui_failure = "The GUI has ended";
