@@ -21,6 +21,18 @@ ZUV_FUNCTION(fCLIPBOARDPASTE) {
     if (QClipboard *cb = QGuiApplication::clipboard()) c.result = cb->text().toUtf8().toStdString();
 }
 
+namespace {
+
+// Hands a file or address to the desktop opener as its one argument (no
+// shell sees it); Qt's own services are the fallback where xdg-open is
+// missing. Offscreen and on a bare X server Qt has no services at all.
+bool open_on_desktop(const QUrl &url, const QString &arg) {
+    if (QProcess::startDetached(QStringLiteral("xdg-open"), {arg})) return true;
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
 // LAUNCH path$: folders and documents open in their preferred
 // applications, programs start; nothing is reported either way.
 ZUV_METHOD(LAUNCH) {
@@ -28,10 +40,15 @@ ZUV_METHOD(LAUNCH) {
     QFileInfo fi(QFile::decodeName(path));
     bool ok = false;
     if (*path && fi.exists()) {
+        // An absolute path: it cannot be taken for an option of the opener.
         QString abs = fi.absoluteFilePath();
         if (!fi.isDir() && fi.isExecutable()) ok = QProcess::startDetached(abs, {});
-        else ok = QDesktopServices::openUrl(QUrl::fromLocalFile(abs));
+        else ok = open_on_desktop(QUrl::fromLocalFile(abs), abs);
     }
-    if (!ok && (std::strstr(path, "http://") || std::strstr(path, "file://") || std::strstr(path, "www.")))
-        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromUtf8(path)));
+    if (!ok && (std::strstr(path, "http://") || std::strstr(path, "file://") || std::strstr(path, "www."))) {
+        // fromUserInput always gives a scheme, so the argument starts with one.
+        QUrl url = QUrl::fromUserInput(QString::fromUtf8(path));
+        if (url.isValid() && !url.scheme().isEmpty())
+            open_on_desktop(url, QString::fromLatin1(url.toEncoded()));
+    }
 }
