@@ -265,6 +265,8 @@ ZUV_METHOD(WINSET4) {
     } else if (ifind(option, "deactivate")) {
         if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
     } else if (ifind(option, "activate")) {
+        // An activated window is one the user sees: a minimized one comes back.
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->raise();
         w->activateWindow();
         // A window system that still counts the window as active (after a
