@@ -16,7 +16,8 @@
 //   popup print | popup choose LABEL | popup dismiss
 //   dialog print | dialog click LABEL | dialog type TEXT | dialog accept | dialog cancel | dialog key SPEC
 //   item V N [double]                              (clicks row N of a list or tree, counted from 1 over all rows)
-// A blocking dialog or pop-up menu plays the next block while it is open.
+// A blocking dialog or pop-up menu plays the next block while it is open,
+// and so does the question a save panel asks before it replaces a file.
 #include "gui/core/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
@@ -46,6 +47,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <cstdio>
@@ -287,6 +289,12 @@ void dialog_action(const QStringList &a, const QString &line) {
     } else if (what == "type") {
         if (auto *edit = d->findChild<QLineEdit *>("fileNameEdit")) edit->setText(rest);
     } else if (what == "accept") {
+        // A save panel asks before it replaces a file: the next block
+        // answers that question while it is open.
+        if (qobject_cast<QFileDialog *>(d))
+            QTimer::singleShot(0, d, [] {
+                if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) run_test_script_block();
+            });
         if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->accept();
     } else if (what == "cancel") {
         if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->reject();
