@@ -26,6 +26,7 @@ int yyparse();
 int include_stack_ptr = 0;
 int inlib = 0;
 int isparsed = 0;
+int import_reported = 0;
 main_source main_kind = main_source::file;
 long bound_offset = 0, bound_length = 0;
 
@@ -156,11 +157,16 @@ FILE *open_library(const char *name, char *full, int try_bare) {
         if (!is_bound) error(ERR, "invalid library name 'main'");
         return nullptr;
     }
-    std::string places[2] = {bare, ""};
-    places[1] = library_path;
-    size_t lp = places[1].size();
-    if (lp == 0 || (places[1][lp - 1] != '/' && places[1][lp - 1] != '\\')) places[1] += '/';
-    places[1] += bare;
+    // The current folder, the folder of the main program file, the library path.
+    std::vector<std::string> places = {bare};
+    if (main_kind == main_source::file && !explicit_text && main_file_name) {
+        const char *slash = std::strrchr(main_file_name, '/');
+        if (slash) places.push_back(std::string(main_file_name, (size_t)(slash - main_file_name + 1)) + bare);
+    }
+    std::string in_path = library_path;
+    size_t lp = in_path.size();
+    if (lp == 0 || (in_path[lp - 1] != '/' && in_path[lp - 1] != '\\')) in_path += '/';
+    places.push_back(in_path + bare);
     std::string last;
     for (std::string &base : places) {
         for (int bare_try = 0; bare_try <= (try_bare ? 1 : 0); bare_try++) {
@@ -224,6 +230,7 @@ int import_lib(const char *text) {
         FILE *f = open_library(n, path, 0);
         if (!f) {
             include_stack_ptr--;
+            import_reported = 1;
             return 0;
         }
         s.file = f;

@@ -9,6 +9,8 @@ struct libfile;
 extern int include_stack_ptr;
 extern int inlib;
 extern int isparsed;
+// An import failed and said why: the parse ends without a syntax error.
+extern int import_reported;
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
 void open_main(FILE *file, const char *text, const char *name);
