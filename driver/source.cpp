@@ -186,6 +186,7 @@ FILE *open_library(const char *name, char *full, int try_bare) {
         }
     }
     errorf(ERR, "couldn't open library '%s'", last.c_str());
+    import_reported = 1;
     return nullptr;
 }
 
@@ -230,7 +231,6 @@ int import_lib(const char *text) {
         FILE *f = open_library(n, path, 0);
         if (!f) {
             include_stack_ptr--;
-            import_reported = 1;
             return 0;
         }
         s.file = f;

@@ -9,7 +9,8 @@ struct libfile;
 extern int include_stack_ptr;
 extern int inlib;
 extern int isparsed;
-// An import failed and said why: the parse ends without a syntax error.
+// A library did not open and the message said so: the parse ends there
+// without a syntax error.
 extern int import_reported;
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
