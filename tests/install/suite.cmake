@@ -9,3 +9,7 @@ if(NOT ZUV_SANITIZE)
       ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER})
   set_tests_properties(install/layout PROPERTIES TIMEOUT 1500)
 endif()
+
+# The set-up script as an ordinary user without sudo.
+add_test(NAME install/setup_without_root
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/install/setup_test.py ${CMAKE_SOURCE_DIR})
