@@ -220,6 +220,13 @@ int import_lib(const char *text) {
         return 0;
     }
     char path[200];
+    // The library opens before its slot is taken: a slot that run-time
+    // compilation reuses still holds the main program's buffer.
+    FILE *f = is_bound ? nullptr : open_library(n, path, 0);
+    if (!is_bound && !f) {
+        include_stack_ptr--;
+        return 0;
+    }
     source_slot &s = include_stack[include_stack_ptr];
     s = source_slot{};
     if (is_bound) {
@@ -228,11 +235,6 @@ int import_lib(const char *text) {
         s.file = include_stack[include_stack_ptr - 1].file;
         s.remaining = -2;  // marks a slot that shares its parent's buffer
     } else {
-        FILE *f = open_library(n, path, 0);
-        if (!f) {
-            include_stack_ptr--;
-            return 0;
-        }
         s.file = f;
         s.buffer = yy_create_buffer(nullptr, 16384);
         yy_switch_to_buffer(s.buffer);
