@@ -1,6 +1,7 @@
 // The run: initialisation, compilation, (binding), execution, statistics,
 // and the one place where it ends.
 #include "driver/diagnostics.h"
+#include "driver/install_paths.h"
 #include "driver/source.h"
 #include "driver/state.h"
 #include "console/console.h"
@@ -66,7 +67,8 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
     program_state = 0;
     infolevel = WARNING;
     library_path[0] = 0;
-    std::snprintf(library_default, sizeof library_default, "%s", "/boot/home/config/lib/zuv");
+    // The library folder of the installation (share/zuv/lib beside bin/).
+    std::snprintf(library_default, sizeof library_default, "%s", default_library_folder().c_str());
 
     interpreter_path = find_interpreter(argv[0]);
     is_bound = isbound();

@@ -26,6 +26,7 @@ int yyparse();
 int include_stack_ptr = 0;
 int inlib = 0;
 int isparsed = 0;
+int import_reported = 0;
 main_source main_kind = main_source::file;
 long bound_offset = 0, bound_length = 0;
 
@@ -156,11 +157,16 @@ FILE *open_library(const char *name, char *full, int try_bare) {
         if (!is_bound) error(ERR, "invalid library name 'main'");
         return nullptr;
     }
-    std::string places[2] = {bare, ""};
-    places[1] = library_path;
-    size_t lp = places[1].size();
-    if (lp == 0 || (places[1][lp - 1] != '/' && places[1][lp - 1] != '\\')) places[1] += '/';
-    places[1] += bare;
+    // The current folder, the folder of the main program file, the library path.
+    std::vector<std::string> places = {bare};
+    if (main_kind == main_source::file && !explicit_text && main_file_name) {
+        const char *slash = std::strrchr(main_file_name, '/');
+        if (slash) places.push_back(std::string(main_file_name, (size_t)(slash - main_file_name + 1)) + bare);
+    }
+    std::string in_path = library_path;
+    size_t lp = in_path.size();
+    if (lp == 0 || (in_path[lp - 1] != '/' && in_path[lp - 1] != '\\')) in_path += '/';
+    places.push_back(in_path + bare);
     std::string last;
     for (std::string &base : places) {
         for (int bare_try = 0; bare_try <= (try_bare ? 1 : 0); bare_try++) {
@@ -180,6 +186,7 @@ FILE *open_library(const char *name, char *full, int try_bare) {
         }
     }
     errorf(ERR, "couldn't open library '%s'", last.c_str());
+    import_reported = 1;
     return nullptr;
 }
 
@@ -213,6 +220,13 @@ int import_lib(const char *text) {
         return 0;
     }
     char path[200];
+    // The library opens before its slot is taken: a slot that run-time
+    // compilation reuses still holds the main program's buffer.
+    FILE *f = is_bound ? nullptr : open_library(n, path, 0);
+    if (!is_bound && !f) {
+        include_stack_ptr--;
+        return 0;
+    }
     source_slot &s = include_stack[include_stack_ptr];
     s = source_slot{};
     if (is_bound) {
@@ -221,11 +235,6 @@ int import_lib(const char *text) {
         s.file = include_stack[include_stack_ptr - 1].file;
         s.remaining = -2;  // marks a slot that shares its parent's buffer
     } else {
-        FILE *f = open_library(n, path, 0);
-        if (!f) {
-            include_stack_ptr--;
-            return 0;
-        }
         s.file = f;
         s.buffer = yy_create_buffer(nullptr, 16384);
         yy_switch_to_buffer(s.buffer);

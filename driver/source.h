@@ -9,6 +9,9 @@ struct libfile;
 extern int include_stack_ptr;
 extern int inlib;
 extern int isparsed;
+// A library did not open and the message said so: the parse ends there
+// without a syntax error.
+extern int import_reported;
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
 void open_main(FILE *file, const char *text, const char *name);

@@ -98,6 +98,12 @@ int scanner_end_of_buffer() {
 }
 
 void yyerror(const char *message) {
+    // The scanner ended the input at an import whose library did not open;
+    // that message said it all.
+    if (import_reported) {
+        import_reported = 0;
+        return;
+    }
     char text[STRING_SIZE];
     size_t used = (size_t)std::snprintf(text, sizeof text, "%s at ", message);
     const char *t = yytext ? yytext : "";

@@ -1,5 +1,7 @@
 #include "gui/core/application.h"
 
+#include "driver/install_paths.h"
+
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -85,27 +87,8 @@ void ZuvInterface::Run() {
     }
 }
 
-static std::string module_path() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) {
-        buf[n] = 0;
-        std::string dir(buf);
-        std::string::size_type slash = dir.rfind('/');
-        if (slash != std::string::npos) {
-            std::string path = dir.substr(0, slash) + "/zuvgui.so";
-            if (access(path.c_str(), R_OK) == 0) return path;
-        }
-    }
-#ifdef ZUV_BUILD_DIR
-    return std::string(ZUV_BUILD_DIR) + "/zuvgui.so";
-#else
-    return "zuvgui.so";
-#endif
-}
-
 void ZuvInterface::load_toolkit() {
-    std::string path = module_path();
+    std::string path = gui_module_path();
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char *why = nullptr;
     zuvgui_main_fn entry = nullptr;

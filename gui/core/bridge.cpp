@@ -1,6 +1,7 @@
 #include "gui/core/bridge.h"
 
 #include "builtins/function_codes.h"
+#include "driver/install_paths.h"
 #include "driver/state.h"
 #include "engine/command.h"
 #include "gui/core/application.h"
@@ -21,16 +22,7 @@ void zi_beep() {
 
 const char *zi_GetApplicationDirectory(ZuvInterface *app) {
     static std::string dir;
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) {
-        dir.clear();
-        return dir.c_str();
-    }
-    buf[n] = 0;
-    dir = buf;
-    std::string::size_type slash = dir.rfind('/');
-    dir = slash == std::string::npos ? std::string() : dir.substr(0, slash);
+    dir = executable_folder();
     return dir.c_str();
 }
 

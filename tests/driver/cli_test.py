@@ -34,7 +34,7 @@ USAGE = ("\nUsage:        zuv [OPTIONS] [FILENAME [ARGUMENTS]]\n\n"
          "   -check              : check for possible compatibility problems\n"
          "   --                  : pass any subsequent words as arguments to zuv\n"
          "   -librarypath PATH   : directory to search libraries not found in\n"
-         "                         current dir (default /boot/home/config/lib/zuv)\n"
+         "                         current dir (default " + os.environ["ZUV_DEFAULT_LIBRARY_FOLDER"] + ")\n"
          "   -enter              : waits for the user to press the return key after\n"
          "                         the program finished\n"
          "\n")

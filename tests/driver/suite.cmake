@@ -1,7 +1,10 @@
 # Driver tests that need several runs of the interpreter each: options and
 # exit statuses, binding, large and malformed input, debug diagnostics, the
-# terminal library opened only by the screen.
-foreach(driver_test cli bind limits diag screen_lib)
+# terminal library opened only by the screen, where libraries are looked for.
+# The build tree's default library folder is the configured one.
+foreach(driver_test cli bind limits diag screen_lib library_lookup)
   add_test(NAME driver/${driver_test}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/driver/${driver_test}_test.py $<TARGET_FILE:zuv>)
+  set_tests_properties(driver/${driver_test} PROPERTIES
+    ENVIRONMENT "ZUV_DEFAULT_LIBRARY_FOLDER=${CMAKE_INSTALL_PREFIX}/${ZUV_LIBRARY_INSTALL_DIR}")
 endforeach()
