@@ -8,10 +8,14 @@
                                           of the scanner and every GUI form
                                           of the catalog
     check_manual.py SOURCE_DIR links      links between the pages resolve
+    check_manual.py SOURCE_DIR html DIR   the built HTML manual in DIR has a
+                                          page for each page and its links
+                                          resolve
 
 A program is shown as a fenced block of kind "zuv" right after the marker
 <!-- example: NAME.zuv -->; an output as the next fenced block after the
-marker <!-- output: NAME --> (the "--- stdout" section of NAME.expect).
+marker <!-- output: NAME --> (the "--- stdout" section of NAME.expect) or
+<!-- stderr: NAME --> (its "--- stderr" section).
 """
 import os
 import re
@@ -47,16 +51,16 @@ def block_after(blocks, offset):
     return None
 
 
-def expected_stdout(path):
-    """The stdout section of a run_case .expect file."""
+def expected_stdout(path, section="stdout"):
+    """One section of a run_case .expect file (the program's stdout)."""
     lines, cur, nonl = [], None, False
     for line in read(path).split("\n")[:-1]:
         if line.startswith("--- "):
             words = line[4:].split()
             cur = words[0]
-            if cur == "stdout":
+            if cur == section:
                 nonl = "nonl" in words[1:]
-        elif cur == "stdout":
+        elif cur == section:
             lines.append(line)
     text = "".join(l + "\n" for l in lines)
     return text[:-1] if nonl and text.endswith("\n") else text
@@ -84,15 +88,16 @@ def check_examples(src):
             if b[2] != read(path):
                 errors.append(f"{page}: the program shown as {name} differs from docs/examples/{name}")
             shown.add(name)
-        for m in re.finditer(r"<!-- output: ([\w.-]+) -->", text):
-            name = m.group(1)
+        for m in re.finditer(r"<!-- (output|stderr): ([\w.-]+) -->", text):
+            section = "stdout" if m.group(1) == "output" else "stderr"
+            name = m.group(2)
             b = block_after(blocks, m.end())
             expect = os.path.join(ex_dir, name + ".expect")
             if b is None:
                 errors.append(f"{page}: no block after the output marker of {name}")
             elif not os.path.exists(expect):
                 errors.append(f"{page}: {name}.expect is missing")
-            elif b[2] != expected_stdout(expect):
+            elif b[2] != expected_stdout(expect, section):
                 errors.append(f"{page}: the output shown for {name} differs from its test "
                               f"({name}.expect)")
         for start, kind, _ in blocks:
@@ -187,10 +192,34 @@ def check_links(src):
     return errors
 
 
+def check_html(src, out):
+    docs = os.path.join(src, "docs")
+    errors = []
+    for page in pages(docs):
+        path = os.path.join(out, page[:-3] + ".html")
+        if not os.path.exists(path):
+            errors.append(f"{page} has no HTML page in {out}")
+            continue
+        for m in re.finditer(r'(?:href|src)="([^"#]*)(#[^"]*)?"', read(path)):
+            target = m.group(1)
+            if not target or re.match(r"[a-z]+:", target):
+                continue
+            if target.endswith(".md"):
+                errors.append(f"{path}: link to the Markdown page {target}")
+            elif target != "widgets.html" and not os.path.exists(os.path.join(out, target)):
+                errors.append(f"{path}: link to missing {target}")
+    if not os.path.exists(os.path.join(out, "index.html")):
+        errors.append(f"no index.html in {out}")
+    return errors
+
+
 def main():
     src, what = sys.argv[1], sys.argv[2]
-    errors = {"examples": check_examples, "keywords": check_keywords,
-              "links": check_links}[what](src)
+    if what == "html":
+        errors = check_html(src, sys.argv[3])
+    else:
+        errors = {"examples": check_examples, "keywords": check_keywords,
+                  "links": check_links}[what](src)
     for e in errors:
         print(e)
     return 1 if errors else 0

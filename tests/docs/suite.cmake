@@ -18,7 +18,12 @@ foreach(example ${DOC_EXAMPLES})
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/run_pty_example.py $<TARGET_FILE:zuv> ${example})
   endif()
 endforeach()
-foreach(check examples)
+foreach(check examples keywords links)
   add_test(NAME docs/manual_${check}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_manual.py ${CMAKE_SOURCE_DIR} ${check})
 endforeach()
+# The HTML pages, when the build makes them.
+if(TARGET docs)
+  add_test(NAME docs/manual_html
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_manual.py ${CMAKE_SOURCE_DIR} html ${CMAKE_BINARY_DIR}/docs/html)
+endif()
