@@ -13,11 +13,10 @@ The .pty file holds one step a line ("#" lines are comments):
 """
 import curses
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screen"))
-from run_pty import Failure, Session, key  # noqa: E402
+from run_pty import Failure, Session, key, run_session  # noqa: E402
 
 COLOURS = {"black": 0, "red": 1, "green": 2, "yellow": 3, "blue": 4,
            "magenta": 5, "cyan": 6, "white": 7}
@@ -50,17 +49,7 @@ def main():
     with open(example[:-4] + ".pty", encoding="utf-8") as f:
         steps = [l.split(" ") for l in f.read().splitlines() if l and not l.startswith("#")]
     name = os.path.basename(example)[:-4]
-    s = Session(zuv, name, program)
-    try:
-        play(s, steps)
-    except Failure as e:
-        print(f"FAIL {name}: {e}")
-        return 1
-    finally:
-        s.kill()
-        shutil.rmtree(s.dir, ignore_errors=True)
-    print(f"ok {name}")
-    return 0
+    return run_session(Session(zuv, name, program), name, lambda s: play(s, steps))
 
 
 if __name__ == "__main__":
