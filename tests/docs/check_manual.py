@@ -7,7 +7,9 @@
     check_manual.py SOURCE_DIR keywords   the reference names every keyword
                                           of the scanner and every GUI form
                                           of the catalog
-    check_manual.py SOURCE_DIR links      links between the pages resolve
+    check_manual.py SOURCE_DIR links      links between the pages resolve and
+                                          every table row has its header's
+                                          number of cells
     check_manual.py SOURCE_DIR html DIR   the built HTML manual in DIR has a
                                           page for each page and its links
                                           resolve
@@ -189,6 +191,23 @@ def check_links(src):
                 errors.append(f"{page}: link to missing {file}")
             elif frag and file in anchors and frag not in anchors[file]:
                 errors.append(f"{page}: link to missing heading {file}#{frag}")
+    for page in pages(docs):
+        errors += check_tables(page, read(os.path.join(docs, page)))
+    return errors
+
+
+def check_tables(page, text):
+    """A "|" outside a code span splits a cell: rows must match the header."""
+    errors, width = [], None
+    for n, line in enumerate(text.splitlines(), 1):
+        if not line.startswith("|"):
+            width = None
+            continue
+        cells = len(re.sub(r"`[^`]*`", "", line).strip().strip("|").split("|"))
+        if width is None:
+            width = cells
+        elif cells != width:
+            errors.append(f"{page}, line {n}: {cells} cells in a table of {width} columns")
     return errors
 
 
