@@ -569,6 +569,11 @@ def main():
     curses.setupterm("xterm", sys.stdout.fileno() if sys.stdout.isatty() else os.open(os.devnull, os.O_WRONLY))
     run, program, *options = CASES[name]
     s = Session(zuv, name, program, **(options[0] if options else {}))
+    return run_session(s, name, run)
+
+
+def run_session(s, name, run):
+    """Drives the session with run(s); reports and cleans up; exit status."""
     try:
         run(s)
     except Failure as e:
