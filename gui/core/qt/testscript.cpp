@@ -554,9 +554,11 @@ void act(const QString &line) {
         QApplication::sendEvent(w, &e);
         const QPalette pal = QToolTip::palette();
         const QColor bg = pal.color(QPalette::ToolTipBase), fg = pal.color(QPalette::ToolTipText);
-        std::printf("tip %s: %s[%s] %d,%d,%d on %d,%d,%d\n", a[1].toUtf8().constData(),
-                    QToolTip::isVisible() ? "" : "(none) ", QToolTip::text().toUtf8().constData(), fg.red(),
-                    fg.green(), fg.blue(), bg.red(), bg.green(), bg.blue());
+        // A widget without a tooltip ignores the request.
+        const bool shown = e.isAccepted() && QToolTip::isVisible();
+        std::printf("tip %s: [%s] %d,%d,%d on %d,%d,%d\n", a[1].toUtf8().constData(),
+                    shown ? QToolTip::text().toUtf8().constData() : "(none)", fg.red(), fg.green(), fg.blue(),
+                    bg.red(), bg.green(), bg.blue());
         std::fflush(stdout);
         QToolTip::hideText();
     } else if (cmd == "print") {
