@@ -41,11 +41,13 @@ QString qt_format(const QString &f) {
     return day && month && year ? out : QString();
 }
 
-// A date in that format; today for an empty text; invalid when unreadable.
+// A date in that format; today for an empty text; invalid when unreadable
+// or outside the calendar's years.
 QDate read_date(const QString &text, const QString &format) {
     if (format.isEmpty()) return QDate();
-    if (text.isEmpty()) return QDate::currentDate();
-    return QDate::fromString(text, format);
+    const QDate d = text.isEmpty() ? QDate::currentDate() : QDate::fromString(text, format);
+    if (d < QDate(1752, 9, 14) || d > QDate(9999, 12, 31)) return QDate();
+    return d;
 }
 
 class ZuvCalendar : public QDateEdit, public ZuvControl {
@@ -95,7 +97,7 @@ ZUV_METHOD(CALENDAR3) {
     ZuvCalendar *cal = calendar(c);
     if (!cal) return;
     const QDate d = read_date(arg_q(c, 1), cal->format);
-    if (!d.isValid() || d < cal->minimumDate() || d > cal->maximumDate()) return gui_error(c, "Invalid date");
+    if (!d.isValid()) return gui_error(c, "Invalid date");
     cal->set_date(d);
 }
 

@@ -238,7 +238,10 @@ ZUV_METHOD(FILEBOX) {
     b->header()->setSectionsClickable(ifind(options, "sortable"));
     b->setSortingEnabled(ifind(options, "sortable"));
     b->setGeometry(arg_rect(c, 0));
-    place_control(b);
+    // Like the other lists, it follows every side of its view by default.
+    ZuvWindow *win = window_of(parent);
+    set_follow(b, !win || win->layout == -1 ? 0x1234 : win->layout);
+    b->show();
 }
 
 // COLUMNBOX COLUMN id$, name$, position, maxwidth, minwidth, width, align$
