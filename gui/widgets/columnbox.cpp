@@ -8,7 +8,7 @@
 // its rows once per batch, not once per row.
 #include "builtins/function_codes.h"
 #include "gui/graphics/view.h"
-#include "gui/widgets/controls.h"
+#include "gui/widgets/lists.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <numeric>
 #include <vector>
@@ -28,18 +27,13 @@ constexpr int MAX_ROWS = 1000000;
 // How long new rows wait for more before the view shows them.
 constexpr int BATCH_MS = 40;
 
-// Two cell texts in order: numbers by value, other texts by their bytes,
-// letter case ignored.
+// Two cell texts in order: numbers by value, other texts as list boxes
+// sort them.
 bool cell_less(const QByteArray &a, const QByteArray &b) {
     char *ea = nullptr, *eb = nullptr;
     const double x = std::strtod(a.constData(), &ea), y = std::strtod(b.constData(), &eb);
     if (!a.isEmpty() && !b.isEmpty() && !*ea && !*eb) return x < y;
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; i++) {
-        int p = std::tolower(static_cast<unsigned char>(a[i])), q = std::tolower(static_cast<unsigned char>(b[i]));
-        if (p != q) return p < q;
-    }
-    return a.size() < b.size();
+    return items_iless(a, b);
 }
 
 class ColumnTable : public QAbstractTableModel {
