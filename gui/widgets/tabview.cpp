@@ -89,8 +89,7 @@ ZUV_METHOD(TABADD) {
     if (!t) return;
     if (t->pages_made >= MAX_PAGES) return gui_error(c, "Out of bounds");
     ZuvView *page = new_page(std::string(arg_s(c, 0)) + std::to_string(++t->pages_made));
-    t->addTab(page, plain_label(arg_q(c, 1)));
-    page->show();
+    t->addTab(page, plain_label(arg_q(c, 1))); // shown when its tab is chosen
 }
 
 // TABVIEW SET id$, n: shows tab n; other numbers change nothing.
