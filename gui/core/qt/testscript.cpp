@@ -22,6 +22,7 @@
 //   pickdate V YYYY-MM-DD                          (picks a day in a date field's pop-up calendar)
 //   header V N                                     (clicks the header of column N of a column box)
 //   columns V                                      (prints a column box's columns in the order shown)
+//   widen V N W                                    (drags the right border of column N to make it W wide)
 //   tip V                                          (rests the pointer on V: prints the tooltip shown)
 // A blocking dialog or pop-up menu plays the next block while it is open.
 #include "gui/core/qt/gui.h"
@@ -534,6 +535,19 @@ void act(const QString &line) {
         const int col = a.value(2).toInt() - 1;
         const QPoint p(head->sectionViewportPosition(col) + head->sectionSize(col) / 2, head->height() / 2);
         click_at(head->viewport(), p);
+    } else if (cmd == "widen" && qobject_cast<QTreeView *>(w)) {
+        QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
+        QWidget *port = head->viewport();
+        const int col = a.value(2).toInt() - 1;
+        const int edge = head->sectionViewportPosition(col) + head->sectionSize(col) - 1, y = head->height() / 2;
+        const int to = edge + a.value(3).toInt() - head->sectionSize(col);
+        auto send = [port, y](QEvent::Type t, int x, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(t, QPointF(x, y), QPointF(port->mapToGlobal(QPoint(x, y))), b, held, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     } else if (cmd == "columns" && qobject_cast<QTreeView *>(w)) {
         QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
         QAbstractItemModel *m = head->model();
