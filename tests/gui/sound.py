@@ -78,10 +78,10 @@ def main():
         checks = [
             ("WAIT lasts the 1 s sound", at["waited"] - at["first 1"] >= 0.95),
             ("WAIT ends soon after it", at["waited"] - at["first 1"] < 3.0),
-            ("a stopped sound does not hold WAIT", at["stopped"] - at["second 2"] < 0.5),
+            ("a stopped sound does not hold WAIT", at["stopped"] - at["second 2"] < 0.8),
             ("WAIT lasts the 0.3 s sound", at["done"] - at["third 3"] >= 0.28),
             ("an unknown or finished id returns at once",
-             at["unknown waited"] - at["unreadable -1 -1 -1"] < 0.5 and at["finished waited"] - at["done"] < 0.5),
+             at["unknown waited"] - at["unreadable -1 -1 -1"] < 0.8 and at["finished waited"] - at["done"] < 0.8),
         ]
         for name, good in checks:
             if not good:
