@@ -46,7 +46,7 @@
     X(TEXTCLEAR, textclear, zi_TextClear, "s", T, "TEXTEDIT CLEAR") \
     X(VIEW, view, zi_View, "nnnnss", T, "VIEW") \
     X(BOXVIEW, boxview, zi_BoxView, "nnnnssns", T, "BOXVIEW") \
-    X(TAB, tab, zi_Tab, "nnnnsss", N, "TABVIEW") \
+    X(TAB, tab, zi_Tab, "nnnnsss", T, "TABVIEW") \
     X(SLIDER1, slider1, zi_Slider1, "nnnnssnns", T, "SLIDER") \
     X(SLIDER2, slider2, zi_Slider2, "nnnnssnnss", T, "SLIDER") \
     X(SLIDER3, slider3, zi_SetSlider1, "sss", T, "SLIDER LABEL") \
@@ -71,24 +71,24 @@
     X(CHECKBOXIMAGE, checkboximage, zi_CheckboxImage, "nnsssssns", T, "CHECKBOX IMAGE") \
     X(CHECKBOXSET, checkboxset, zi_CheckboxSet, "sn", T, "CHECKBOX SET") \
     X(RADIOSET, radioset, zi_RadioSet, "sn", T, "RADIOBUTTON SET") \
-    X(TOOLTIP, tooltip, zi_ToolTip, "ss", N, "TOOLTIP") \
-    X(TOOLTIPCOLOR, tooltipcolor, zi_ToolTipColor, "snnn", N, "TOOLTIP COLOUR") \
-    X(TREESORT, treesort, zi_TreeSort, "s", W, "TREEBOX SORT") \
+    X(TOOLTIP, tooltip, zi_ToolTip, "ss", T, "TOOLTIP") \
+    X(TOOLTIPCOLOR, tooltipcolor, zi_ToolTipColor, "snnn", T, "TOOLTIP COLOUR") \
+    X(TREESORT, treesort, zi_TreeSort, "s", T, "TREEBOX SORT") \
     X(LISTSORT, listsort, zi_ListSort, "s", T, "LISTBOX SORT") \
-    X(FILEBOX, filebox, zi_FileBox, "nnnnsnss", N, "COLUMNBOX") \
-    X(FILEBOXADD2, fileboxadd2, zi_FileBoxAdd2, "ssnnnns", N, "COLUMNBOX COLUMN") \
-    X(FILEBOXCLEAR, fileboxclear, zi_FileBoxClear, "s", N, "COLUMNBOX CLEAR") \
-    X(COLUMNBOXREMOVE, columnboxremove, zi_ColumnBoxRemove, "sn", N, "COLUMNBOX REMOVE") \
-    X(COLUMNBOXSELECT, columnboxselect, zi_ColumnBoxSelect, "sn", N, "COLUMNBOX SELECT") \
-    X(COLUMNBOXADD, columnboxadd, zi_ColumnBoxAdd, "snnns", N, "COLUMNBOX ADD") \
+    X(FILEBOX, filebox, zi_FileBox, "nnnnsnss", T, "COLUMNBOX") \
+    X(FILEBOXADD2, fileboxadd2, zi_FileBoxAdd2, "ssnnnns", T, "COLUMNBOX COLUMN") \
+    X(FILEBOXCLEAR, fileboxclear, zi_FileBoxClear, "s", T, "COLUMNBOX CLEAR") \
+    X(COLUMNBOXREMOVE, columnboxremove, zi_ColumnBoxRemove, "sn", T, "COLUMNBOX REMOVE") \
+    X(COLUMNBOXSELECT, columnboxselect, zi_ColumnBoxSelect, "sn", T, "COLUMNBOX SELECT") \
+    X(COLUMNBOXADD, columnboxadd, zi_ColumnBoxAdd, "snnns", T, "COLUMNBOX ADD") \
     X(DROPBOXSELECT, dropboxselect, zi_DropBoxSelect, "sn", T, "DROPBOX SELECT") \
     X(MENU2, menu2, zi_Menu2, "sns", T, "MENU SET") \
     X(SUBMENU1, submenu1, zi_SubMenu1, "sssss", T, "SUBMENU") \
     X(SUBMENU2, submenu2, zi_SubMenu2, "ssns", T, "SUBMENU SET") \
     X(CLIPBOARDCOPY, clipboardcopy, zi_ClipboardCopy, "s", T, "CLIPBOARD COPY") \
-    X(COLUMNBOXCOLOR, columnboxcolor, zi_ColumnBoxColor, "ssnnn", N, "COLUMNBOX COLOUR") \
+    X(COLUMNBOXCOLOR, columnboxcolor, zi_ColumnBoxColor, "ssnnn", T, "COLUMNBOX COLOUR") \
     X(PRINTERCONFIG, printerconfig, zi_PrinterConfig, "s", T, "PRINTER SETUP") \
-    X(CALENDAR1, calendar1, zi_Calendar1, "nnssss", N, "CALENDAR") \
+    X(CALENDAR1, calendar1, zi_Calendar1, "nnssss", T, "CALENDAR") \
     X(LISTBOXSELECT, listboxselect, zi_ListboxSelect, "sn", T, "LISTBOX SELECT") \
     X(LISTBOXADD1, listboxadd1, zi_ListboxAdd1, "ss", T, "LISTBOX ADD") \
     X(LISTBOXADD2, listboxadd2, zi_ListboxAdd2, "sns", T, "LISTBOX ADD") \
@@ -102,24 +102,24 @@
     X(TREEBOX9, treebox9, zi_TreeBox9, "sss", T, "TREEBOX REMOVE") \
     X(TREEBOX10, treebox10, zi_TreeBox10, "ss", T, "TREEBOX EXPAND") \
     X(TREEBOX11, treebox11, zi_TreeBox11, "ss", T, "TREEBOX COLLAPSE") \
-    X(SPLITVIEW1, splitview1, zi_SplitView1, "nnnnsnns", N, "SPLITVIEW") \
-    X(SPLITVIEW2, splitview2, zi_SplitView2, "ssn", N, "SPLITVIEW SET") \
-    X(SPLITVIEW3, splitview3, zi_SplitView3, "ssnn", N, "SPLITVIEW SET") \
-    X(STACKVIEW1, stackview1, zi_StackView1, "nnnnsns", N, "STACKVIEW") \
-    X(STACKVIEW2, stackview2, zi_StackView2, "sn", N, "STACKVIEW SET") \
+    X(SPLITVIEW1, splitview1, zi_SplitView1, "nnnnsnns", T, "SPLITVIEW") \
+    X(SPLITVIEW2, splitview2, zi_SplitView2, "ssn", T, "SPLITVIEW SET") \
+    X(SPLITVIEW3, splitview3, zi_SplitView3, "ssnn", T, "SPLITVIEW SET") \
+    X(STACKVIEW1, stackview1, zi_StackView1, "nnnnsns", T, "STACKVIEW") \
+    X(STACKVIEW2, stackview2, zi_StackView2, "sn", T, "STACKVIEW SET") \
     X(TEXTURL1, texturl1, zi_TextURL1, "nnssss", T, "TEXTURL") \
     X(TEXTURL2, texturl2, zi_TextURL2, "ssnnn", T, "TEXTURL COLOUR") \
     X(DRAWSET3, drawset3, zi_DrawSet3, "sn", T, "DRAW SET") \
-    X(SPINCONTROL1, spincontrol1, zi_SpinControl1, "nnssnnns", N, "SPINCONTROL") \
-    X(TABSET, tabset, zi_TabSet, "sn", N, "TABVIEW SET") \
-    X(TABDEL, tabdel, zi_TabDel, "sn", N, "TABVIEW REMOVE") \
-    X(TABADD, tabadd, zi_TabAdd, "ss", N, "TABVIEW ADD") \
-    X(SPINCONTROL2, spincontrol2, zi_SpinControl2, "sn", N, "SPINCONTROL SET") \
+    X(SPINCONTROL1, spincontrol1, zi_SpinControl1, "nnssnnns", T, "SPINCONTROL") \
+    X(TABSET, tabset, zi_TabSet, "sn", T, "TABVIEW SET") \
+    X(TABDEL, tabdel, zi_TabDel, "sn", T, "TABVIEW REMOVE") \
+    X(TABADD, tabadd, zi_TabAdd, "ss", T, "TABVIEW ADD") \
+    X(SPINCONTROL2, spincontrol2, zi_SpinControl2, "sn", T, "SPINCONTROL SET") \
     X(DROPBOXREMOVE, dropboxremove, zi_DropBoxRemove, "sn", T, "DROPBOX REMOVE") \
     X(DROPBOXCLEAR, dropboxclear, zi_DropBoxClear, "s", T, "DROPBOX CLEAR") \
     X(SUBMENU3, submenu3, zi_SubMenu3, "sssss", T, "SUBMENU SET") \
     X(MENU3, menu3, zi_Menu3, "ssss", T, "MENU SET") \
-    X(CALENDAR3, calendar3, zi_Calendar3, "ss", N, "CALENDAR SET") \
+    X(CALENDAR3, calendar3, zi_Calendar3, "ss", T, "CALENDAR SET") \
     X(DRAWDOT, drawdot, zi_DrawDot, "nns", T, "DRAW DOT") \
     X(DRAWLINE, drawline, zi_DrawLine, "nnnns", T, "DRAW LINE") \
     X(DRAWCIRCLE, drawcircle, zi_DrawCircle, "nnns", T, "DRAW CIRCLE") \
@@ -142,8 +142,8 @@
     X(BITMAPDRAG, bitmapdrag, zi_BitmapDrag, "s", T, "BITMAP DRAG") \
     X(BITMAPREMOVE, bitmapremove, zi_BitmapRemove, "s", T, "BITMAP REMOVE") \
     X(CANVAS, canvas, zi_Canvas, "nnnnss", T, "CANVAS") \
-    X(SOUNDSTOP, soundstop, zi_SoundStop, "n", N, "SOUND STOP") \
-    X(SOUNDWAIT, soundwait, zi_SoundWait, "n", N, "SOUND WAIT") \
+    X(SOUNDSTOP, soundstop, zi_SoundStop, "n", T, "SOUND STOP") \
+    X(SOUNDWAIT, soundwait, zi_SoundWait, "n", T, "SOUND WAIT") \
     X(TREEBOX13, treebox13, zi_Treebox13, "ssnnn", Z, "TREEBOX ADD") \
     X(DRAWSET4, drawset4, zi_DrawSet4, "sss", T, "DRAW SET") \
     X(SHORTCUT, shortcut, zi_ShortCut, "sss", T, "SHORTCUT") \
@@ -167,28 +167,28 @@
     X(fISMOUSEIN, ismousein, zi_IsMouseIn, "s", n, T, "ISMOUSEIN") \
     X(fTEXTCONTROLGET, textcontrolget, zi_TextControlGet, "s", s, T, "TEXTCONTROL GET$") \
     X(fKEYBOARDMESSAGES, keyboardmessages, zi_KeyboardMessages, "s", s, T, "KEYBOARD MESSAGE$") \
-    X(fCOLUMNBOXCOUNT, columnboxcount, zi_ColumnBoxCount, "s", n, N, "COLUMNBOX COUNT") \
-    X(fCALENDAR2, calendar2, zi_Calendar2, "s", s, N, "CALENDAR GET$") \
+    X(fCOLUMNBOXCOUNT, columnboxcount, zi_ColumnBoxCount, "s", n, T, "COLUMNBOX COUNT") \
+    X(fCALENDAR2, calendar2, zi_Calendar2, "s", s, T, "CALENDAR GET$") \
     X(fLISTBOXCOUNT, listboxcount, zi_ListboxCount, "s", n, T, "LISTBOX COUNT") \
     X(fTREEBOXCOUNT, treeboxcount, zi_TreeboxCount, "s", n, T, "TREEBOX COUNT") \
-    X(fSTACKVIEWGET, stackviewget, zi_StackViewGet, "s", n, N, "STACKVIEW GET") \
-    X(fSPINCONTROLGET, spincontrolget, zi_SpinControlGet, "s", n, N, "SPINCONTROL GET") \
+    X(fSTACKVIEWGET, stackviewget, zi_StackViewGet, "s", n, T, "STACKVIEW GET") \
+    X(fSPINCONTROLGET, spincontrolget, zi_SpinControlGet, "s", n, T, "SPINCONTROL GET") \
     X(fDROPBOXCOUNT, dropboxcount, zi_DropBoxCount, "s", n, T, "DROPBOX COUNT") \
     X(fSLIDERGET, sliderget, zi_SliderGet, "s", n, T, "SLIDER GET") \
     X(fTEXTGET, textget, zi_TextGet, "s", s, T, "TEXTEDIT GET$") \
     X(fDRAWGET3, drawget3, zi_DrawGet3, "s", s, T, "DRAW GET$") \
-    X(fTABVIEWGET, tabviewget, zi_TabViewGet, "s", n, N, "TABVIEW GET") \
+    X(fTABVIEWGET, tabviewget, zi_TabViewGet, "s", n, T, "TABVIEW GET") \
     X(fLISTBOXGETNUM, listboxgetnum, zi_ListboxGetNum, "s", n, T, "LISTBOX GET") \
     X(fDROPBOXGETNUM, dropboxgetnum, zi_DropboxGetNum, "s", n, T, "DROPBOX GET") \
-    X(fCOLUMNBOXGETNUM, columnboxgetnum, zi_ColumnboxGetNum, "s", n, N, "COLUMNBOX GET") \
+    X(fCOLUMNBOXGETNUM, columnboxgetnum, zi_ColumnboxGetNum, "s", n, T, "COLUMNBOX GET") \
     X(fTREEBOXGETNUM, treeboxgetnum, zi_TreeboxGetNum, "s", n, T, "TREEBOX GET") \
-    X(fSOUND, sound, zi_Sound, "s", n, N, "SOUND PLAY") \
+    X(fSOUND, sound, zi_Sound, "s", n, T, "SOUND PLAY") \
     X(fWINDOWGETNUM, windowgetnum, zi_WindowGet, "ss", n, T, "WINDOW GET") \
     X(fVIEWGETNUM, viewgetnum, zi_ViewGet, "ss", n, T, "VIEW GET") \
     X(fLISTBOXGET, listboxget, zi_ListboxGet, "sn", s, T, "LISTBOX GET$") \
     X(fTREEBOXGET, treeboxget, zi_TreeboxGet, "sn", s, T, "TREEBOX GET$") \
     X(fSCROLLBARGET, scrollbarget, zi_ScrollbarGet, "ss", n, T, "SCROLLBAR GET") \
-    X(fSPLITVIEWGET, splitviewget, zi_SplitViewGet, "ss", n, N, "SPLITVIEW GET") \
+    X(fSPLITVIEWGET, splitviewget, zi_SplitViewGet, "ss", n, T, "SPLITVIEW GET") \
     X(fDROPBOXGET, dropboxget, zi_DropBoxGet, "sn", s, T, "DROPBOX GET$") \
     X(fCOLORCONTROLGET, colorcontrolget, zi_ColorControlGet, "ss", n, T, "COLORCONTROL GET") \
     X(fTEXTGET2, textget2, zi_TextGet2, "ss", n, T, "TEXTEDIT GET") \
@@ -200,7 +200,7 @@
     X(fTHREADGET, threadget, zi_ThreadGet, "ss", n, T, "THREAD GET") \
     X(fBITMAPGETNUM, bitmapgetnum, zi_BitmapGetNum, "ss", n, T, "BITMAP GET") \
     X(fBITMAPLOAD, bitmapload, zi_BitmapLoad, "ss", n, T, "BITMAP IMAGE") \
-    X(fCOLUMNBOXGET, columnboxget, zi_ColumnBoxGet, "snn", s, N, "COLUMNBOX GET$") \
+    X(fCOLUMNBOXGET, columnboxget, zi_ColumnBoxGet, "snn", s, T, "COLUMNBOX GET$") \
     X(fDRAWGET1, drawget1, zi_DrawGet1, "sss", n, T, "DRAW GET") \
     X(fTEXTGET4, textget4, zi_TextGet4, "ssn", n, T, "TEXTEDIT GET") \
     X(fTEXTGET5, textget5, zi_TextGet5, "sss", n, T, "TEXTEDIT GET") \

@@ -84,6 +84,11 @@ void ZuvWindow::MessageReceived(const ZuvMessage &m) {
     case zv_code("ZVsh"):
         if (m.has_field) ev += m.text + "|";
         break;
+    case zv_code("ZVtv"): // tab view: the chosen tab, counted from 1
+    case zv_code("ZVsp"): // spin control: its value
+        ev += m.source + ":" + std::to_string(m.value) + "|";
+        break;
+    case zv_code("ZVcl"): ev += m.source + ":" + m.text + "|"; break; // calendar: the date as shown
     default: break; // 'ZVfi', 'ZVfs' and others are consumed
     }
 }

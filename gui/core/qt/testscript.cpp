@@ -16,6 +16,14 @@
 //   popup print | popup choose LABEL | popup dismiss
 //   dialog print | dialog click LABEL | dialog type TEXT | dialog accept | dialog cancel | dialog key SPEC
 //   item V N [double]                              (clicks row N of a list or tree, counted from 1 over all rows)
+//   tab V N                                        (clicks tab N of a tab view)
+//   splitdrag V POS                                (drags a split view's divider to POS)
+//   spin V up|down | spin V type NUMBER            (arrow step, or a typed number and Return)
+//   pickdate V YYYY-MM-DD                          (picks a day in a date field's pop-up calendar)
+//   header V N                                     (clicks the header of column N of a column box)
+//   columns V                                      (prints a column box's columns in the order shown)
+//   widen V N W                                    (drags the right border of column N to make it W wide)
+//   tip V                                          (rests the pointer on V: prints the tooltip shown)
 // A blocking dialog or pop-up menu plays the next block while it is open,
 // and so does the question a save panel asks before it replaces a file.
 #include "gui/core/qt/gui.h"
@@ -23,6 +31,16 @@
 #include "gui/graphics/window.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QTreeView>
 #include <QAbstractItemView>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -321,6 +339,15 @@ QModelIndex nth_row(QAbstractItemModel *m, int n) {
     return n >= 0 ? nth_row(m, n, QModelIndex(), seen) : QModelIndex();
 }
 
+// A left click at p in w.
+void click_at(QWidget *w, QPoint p) {
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
 void act(const QString &line);
 
 void act(const QString &line) {
@@ -447,6 +474,8 @@ void act(const QString &line) {
         std::fflush(stdout);
     } else if (cmd == "item" && qobject_cast<QAbstractItemView *>(w)) {
         auto *view = qobject_cast<QAbstractItemView *>(w);
+        // A column box shows rows it has just made a moment later.
+        QMetaObject::invokeMethod(view, "publish", Qt::DirectConnection);
         QModelIndex at = nth_row(view->model(), a.value(2).toInt() - 1);
         if (!at.isValid()) {
             std::fprintf(stderr, "test script: no row %s in %s\n", a.value(2).toUtf8().constData(),
@@ -466,6 +495,94 @@ void act(const QString &line) {
             send(QEvent::MouseButtonDblClick, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, Qt::NoButton);
         }
+    } else if (cmd == "tab" && qobject_cast<QTabWidget *>(w)) {
+        QTabBar *bar = qobject_cast<QTabWidget *>(w)->tabBar();
+        const QPoint p = bar->tabRect(a.value(2).toInt() - 1).center();
+        click_at(bar, p);
+    } else if (cmd == "splitdrag" && qobject_cast<QSplitter *>(w)) {
+        auto *split = qobject_cast<QSplitter *>(w);
+        QSplitterHandle *h = split->handle(1);
+        const QPoint grip = h->rect().center();
+        const bool across = split->orientation() == Qt::Horizontal;
+        const int to = a.value(2).toInt();
+        const QPoint dest(across ? to + grip.x() : grip.x(), across ? grip.y() : to + grip.y());
+        auto send = [h](QEvent::Type t, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+            const QPoint global = h->parentWidget()->mapToGlobal(at);
+            QMouseEvent e(t, QPointF(h->mapFromGlobal(global)), QPointF(global), b, held, Qt::NoModifier);
+            QApplication::sendEvent(h, &e);
+        };
+        send(QEvent::MouseButtonPress, h->geometry().topLeft() + grip, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, dest, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, dest, Qt::LeftButton, Qt::NoButton);
+    } else if (cmd == "spin" && w && w->findChild<QSpinBox *>()) {
+        QSpinBox *spin = w->findChild<QSpinBox *>();
+        if (a.value(2) == "up") spin->stepUp();
+        else if (a.value(2) == "down") spin->stepDown();
+        else if (a.value(2) == "type") {
+            QLineEdit *edit = spin->findChild<QLineEdit *>();
+            edit->selectAll();
+            for (QChar ch : a.value(3)) {
+                QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(spin, &press);
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(spin, &enter);
+        }
+    } else if (cmd == "pickdate" && w) {
+        auto *edit = qobject_cast<QDateEdit *>(w);
+        if (!edit) edit = w->findChild<QDateEdit *>();
+        const QDate d = QDate::fromString(a.value(2), "yyyy-MM-dd");
+        if (edit && d.isValid()) {
+            // What a click on the day does: the calendar selects it and closes.
+            QCalendarWidget *cal = edit->calendarWidget();
+            cal->setSelectedDate(d);
+            emit cal->clicked(d);
+        }
+    } else if (cmd == "header" && qobject_cast<QTreeView *>(w)) {
+        QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
+        const int col = a.value(2).toInt() - 1;
+        const QPoint p(head->sectionViewportPosition(col) + head->sectionSize(col) / 2, head->height() / 2);
+        click_at(head->viewport(), p);
+    } else if (cmd == "widen" && qobject_cast<QTreeView *>(w)) {
+        QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
+        QWidget *port = head->viewport();
+        const int col = a.value(2).toInt() - 1;
+        const int edge = head->sectionViewportPosition(col) + head->sectionSize(col) - 1, y = head->height() / 2;
+        const int to = edge + a.value(3).toInt() - head->sectionSize(col);
+        auto send = [port, y](QEvent::Type t, int x, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(t, QPointF(x, y), QPointF(port->mapToGlobal(QPoint(x, y))), b, held, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    } else if (cmd == "columns" && qobject_cast<QTreeView *>(w)) {
+        QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
+        QAbstractItemModel *m = head->model();
+        std::printf("columns %s:", a[1].toUtf8().constData());
+        for (int v = 0; v < head->count(); v++) {
+            const int col = head->logicalIndex(v);
+            std::printf(" [%s %d]", m->headerData(col, Qt::Horizontal).toString().toUtf8().constData(),
+                        head->sectionSize(col));
+        }
+        if (head->isSortIndicatorShown() && head->sortIndicatorSection() >= 0)
+            std::printf(" sorted by %d %s", head->sortIndicatorSection() + 1,
+                        head->sortIndicatorOrder() == Qt::AscendingOrder ? "up" : "down");
+        std::printf("\n");
+        std::fflush(stdout);
+    } else if (cmd == "tip" && w) {
+        const QPoint p = w->rect().center();
+        QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &e);
+        const QPalette pal = QToolTip::palette();
+        const QColor bg = pal.color(QPalette::ToolTipBase), fg = pal.color(QPalette::ToolTipText);
+        // A widget without a tooltip ignores the request.
+        const bool shown = e.isAccepted() && QToolTip::isVisible();
+        std::printf("tip %s: [%s] %d,%d,%d on %d,%d,%d\n", a[1].toUtf8().constData(),
+                    shown ? QToolTip::text().toUtf8().constData() : "(none)", fg.red(), fg.green(), fg.blue(),
+                    bg.red(), bg.green(), bg.blue());
+        std::fflush(stdout);
+        QToolTip::hideText();
     } else if (cmd == "print") {
         std::printf("%s\n", line.mid(6).toUtf8().constData());
         std::fflush(stdout);
