@@ -17,20 +17,22 @@
 A program is shown as a fenced block of kind "zuv" right after the marker
 <!-- example: NAME.zuv -->; an output as the next fenced block after the
 marker <!-- output: NAME --> (the "--- stdout" section of NAME.expect) or
-<!-- stderr: NAME --> (its "--- stderr" section).
+<!-- stderr: NAME --> (its "--- stderr" section). The widgets guide names its
+examples (docs/examples/widgets_*.zuv) instead of showing them; their tests
+are in tests/basic/gui/examples.
 """
 import os
 import re
 import sys
 
 REFERENCE = ["language.md", "gui.md"]
-# Written with the widgets themselves; counts as reference when present.
-OPTIONAL = ["widgets.md"]
+GUIDE = "widgets.md"
+GUIDE_TESTS = os.path.join("tests", "basic", "gui", "examples")
 
 
 def pages(docs):
-    """The manual's own pages (every .md file but the optional ones)."""
-    return sorted(p for p in os.listdir(docs) if p.endswith(".md") and p not in OPTIONAL)
+    """The manual's pages: every .md file."""
+    return sorted(p for p in os.listdir(docs) if p.endswith(".md"))
 
 
 def read(path):
@@ -106,8 +108,14 @@ def check_examples(src):
             if kind == "zuv" and start not in marked:
                 line = text.count("\n", 0, start) + 1
                 errors.append(f"{page}, line {line}: a program without an example marker")
+    guide = read(os.path.join(docs, GUIDE))
     for name in sorted(os.listdir(ex_dir)):
-        if name.endswith(".zuv") and not name.startswith("widgets_"):
+        if name.endswith(".zuv") and name.startswith("widgets_"):
+            if f"docs/examples/{name}" not in guide:
+                errors.append(f"docs/examples/{name} is not named in {GUIDE}")
+            if not os.path.exists(os.path.join(src, GUIDE_TESTS, name[:-4] + ".expect")):
+                errors.append(f"docs/examples/{name} has no test in {GUIDE_TESTS}")
+        elif name.endswith(".zuv"):
             if name not in shown:
                 errors.append(f"docs/examples/{name} is not shown in the manual")
             base = os.path.join(ex_dir, name[:-4])
@@ -149,9 +157,6 @@ def check_keywords(src):
     docs = os.path.join(src, "docs")
     reference = "".join(read(os.path.join(docs, p)) for p in REFERENCE)
     gui = read(os.path.join(docs, "gui.md"))
-    for p in OPTIONAL:
-        if os.path.exists(os.path.join(docs, p)):
-            gui += read(os.path.join(docs, p))
     low = reference.lower()
     errors = []
     for word in sorted(scanner_keywords(src)):
@@ -185,8 +190,6 @@ def check_links(src):
                 continue
             file, _, frag = target.partition("#")
             file = file or page
-            if file in OPTIONAL:
-                continue
             if not os.path.exists(os.path.join(docs, file)):
                 errors.append(f"{page}: link to missing {file}")
             elif frag and file in anchors and frag not in anchors[file]:
@@ -225,7 +228,7 @@ def check_html(src, out):
                 continue
             if target.endswith(".md"):
                 errors.append(f"{path}: link to the Markdown page {target}")
-            elif target != "widgets.html" and not os.path.exists(os.path.join(out, target)):
+            elif not os.path.exists(os.path.join(out, target)):
                 errors.append(f"{path}: link to missing {target}")
     if not os.path.exists(os.path.join(out, "index.html")):
         errors.append(f"no index.html in {out}")

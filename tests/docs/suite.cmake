@@ -5,7 +5,8 @@ set(ZUV_DOC_EXAMPLES ${CMAKE_SOURCE_DIR}/docs/examples)
 file(GLOB DOC_EXAMPLES CONFIGURE_DEPENDS ${ZUV_DOC_EXAMPLES}/*.zuv)
 foreach(example ${DOC_EXAMPLES})
   get_filename_component(name ${example} NAME_WE)
-  # widgets_* examples come with docs/widgets.md and are tested with it.
+  # widgets_* examples are named in docs/widgets.md and tested in
+  # tests/basic/gui/examples.
   if(name MATCHES "^widgets_")
     continue()
   endif()
