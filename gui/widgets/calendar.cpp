@@ -45,7 +45,12 @@ QString qt_format(const QString &f) {
 // or outside the calendar's years.
 QDate read_date(const QString &text, const QString &format) {
     if (format.isEmpty()) return QDate();
-    const QDate d = text.isEmpty() ? QDate::currentDate() : QDate::fromString(text, format);
+    QDate d = text.isEmpty() ? QDate::currentDate() : QDate::fromString(text, format);
+    // Qt reads a two-digit year as 19yy; take the year within fifty of this
+    // one instead, so that a date written by GET$ reads back as the same day.
+    if (d.isValid() && !text.isEmpty() && !format.contains("yyyy") &&
+        d.year() + 100 <= QDate::currentDate().year() + 50)
+        d = d.addYears(100);
     if (d < QDate(1752, 9, 14) || d > QDate(9999, 12, 31)) return QDate();
     return d;
 }

@@ -514,8 +514,10 @@ void act(const QString &line) {
         send(QEvent::MouseButtonPress, h->geometry().topLeft() + grip, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, dest, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, dest, Qt::LeftButton, Qt::NoButton);
-    } else if (cmd == "spin" && w && w->findChild<QSpinBox *>()) {
-        QSpinBox *spin = w->findChild<QSpinBox *>();
+    } else if (cmd == "spin" && w && (qobject_cast<QAbstractSpinBox *>(w) || w->findChild<QAbstractSpinBox *>())) {
+        // A spin control's box, or a date field (stepping its day section).
+        QAbstractSpinBox *spin = qobject_cast<QAbstractSpinBox *>(w);
+        if (!spin) spin = w->findChild<QAbstractSpinBox *>();
         if (a.value(2) == "up") spin->stepUp();
         else if (a.value(2) == "down") spin->stepDown();
         else if (a.value(2) == "type") {
