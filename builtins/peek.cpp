@@ -3,10 +3,10 @@
 
 #include "console/curses_lib.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 #include <cctype>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "console/streams.h"
 
 #include "console/console.h"
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
 #include "engine/handlers.h"

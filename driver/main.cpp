@@ -1,6 +1,6 @@
 // Process entry: the application object runs in this (the first) thread;
 // its constructor starts the interpreter thread.
-#include "gui/core/application.h"
+#include "gui/bridge/application.h"
 
 const char *readSignature(int argc, char **argv);
 

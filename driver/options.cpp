@@ -1,8 +1,8 @@
 // The command line: options, help texts and the program file.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
 #include "driver/state.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 #include <cerrno>
 #include <cstdio>

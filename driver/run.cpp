@@ -1,7 +1,7 @@
 // The run: initialisation, compilation, (binding), execution, statistics,
 // and the one place where it ends.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
 #include "driver/state.h"
 #include "console/console.h"
 #include "engine/command.h"
@@ -9,7 +9,7 @@
 #include "engine/symbols.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The application's signature, the interpreter's own file and bound mode.
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The command list and the library records.
 #include "engine/command.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/flow.h"
 

@@ -1,5 +1,5 @@
 // The executor: walks the command list and calls one handler per command.
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
@@ -12,7 +12,7 @@
 #include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
-#include "gui/core/wrappers.h"
+#include "gui/bridge/wrappers.h"
 
 #include <cfloat>
 #include <cmath>

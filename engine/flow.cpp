@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/calls.h"
 #include "engine/command.h"

@@ -4,10 +4,10 @@
 
 #include <pthread.h>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/flow.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 static pthread_t interpreter_thread;
 static bool interpreter_known = false;

@@ -2,7 +2,7 @@
 // program reaches a steady state without allocating.
 #include "engine/stack.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
 #include "engine/symbols.h"

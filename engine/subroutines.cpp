@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"

@@ -1,16 +1,16 @@
 %{
 // Grammar and code generation: every reduced rule appends its commands, so
 // the command list is the program in postfix order.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
 #include "driver/state.h"
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/stack.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/gui_types.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Views and drawing: VIEW, BOXVIEW, VIEW REMOVE, VIEW GET, VIEW DROPZONE,
 // the DRAW statements and the drawing settings.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 

@@ -1,7 +1,7 @@
 // Child-per-input runner for the fuzz targets (see sandbox.h).
 #include "tests/fuzz/sandbox.h"
 
-#include "gui/core/application.h"
+#include "gui/bridge/application.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,16 +1,16 @@
 // The statement wrappers: pop the statement's arguments (the last one
 // first), record line and library for error messages, and call the bridge.
-#include "gui/core/wrappers.h"
+#include "gui/bridge/wrappers.h"
 
-#include "builtins/function_codes.h"
-#include "driver/diagnostics.h"
+#include "engine/function_codes.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
 #include "engine/stack.h"
-#include "gui/core/application.h"
-#include "gui/core/bridge.h"
-#include "gui/core/gui_call.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/application.h"
+#include "gui/bridge/bridge.h"
+#include "gui/bridge/gui_call.h"
+#include "gui/bridge/gui_types.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "gui/core/application.h"
+#include "gui/bridge/application.h"
 
 #include <climits>
 #include <csignal>

@@ -18,7 +18,7 @@
 //   item V N [double]                              (clicks row N of a list or tree, counted from 1 over all rows)
 // A blocking dialog or pop-up menu plays the next block while it is open,
 // and so does the question a save panel asks before it replaces a file.
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 

@@ -3,7 +3,7 @@
 // toolkit, which is loaded only when a program uses its first GUI statement.
 #pragma once
 
-#include "gui/core/gui_call.h"
+#include "gui/bridge/gui_call.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,6 +1,6 @@
 // Reporting: every message of the interpreter passes through error_with_line,
 // which filters by level, prints in one format, counts, and stops the run.
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include "console/console.h"
 #include "driver/state.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/command.h"
-#include "gui/core/gui_call.h"
-#include "gui/core/gui_types.h"
-#include "gui/core/qt/zuvlist.h"
+#include "gui/bridge/gui_call.h"
+#include "gui/bridge/gui_types.h"
+#include "gui/qt/zuvlist.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -3,7 +3,7 @@
 // function of the catalog; the first ones serve the program driver.
 #pragma once
 
-#include "gui/core/catalog.h"
+#include "gui/bridge/catalog.h"
 
 struct ZuvInterface;
 struct gui_call;

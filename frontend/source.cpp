@@ -1,8 +1,8 @@
 // Program sources. The scanner reads from a stack of buffers: slot 0 is the
 // main program, each import pushes one; run-time compilation scans strings.
-#include "driver/source.h"
+#include "frontend/source.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/state.h"
 #include "engine/command.h"
 #include "engine/stack.h"

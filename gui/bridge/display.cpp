@@ -1,6 +1,6 @@
 // Finds out, without the toolkit, whether a display can be reached: the
 // toolkit ends the process when it cannot connect, so this is checked first.
-#include "gui/core/application.h"
+#include "gui/bridge/application.h"
 
 #include <cstdlib>
 #include <cstring>

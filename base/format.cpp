@@ -1,8 +1,8 @@
 // myformat: a number under a printf conversion or a "#,###.##" picture;
 // dec2other/other2dec: base-2 and base-16 texts.
-#include "builtins/format.h"
+#include "base/format.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cctype>
 #include <cmath>

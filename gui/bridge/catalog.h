@@ -7,9 +7,9 @@
 // "not working yet"; Z does nothing; C computed on the interpreter side.
 #pragma once
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "engine/command.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/gui_types.h"
 
 #define ZUV_GUI_STATEMENTS(X) \
     X(OPENWIN, openwin, zi_OpenWindow, "nnnnss", T, "WINDOW OPEN") \

@@ -1,6 +1,6 @@
 // Toolkit side of the peek values: the screen, the panel that takes space
 // from it (the task bar), and font metrics.
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Memory routines: exhaustion is a fatal error of the interpreter.
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The application's event queue and the mouse and keyboard queries:
 // MESSAGE$, MOUSE MESSAGE$, KEYBOARD MESSAGE$, ISMOUSEIN, MOUSE SET, and
 // the receiving end of MESSAGE SEND.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <mutex>
 #include "gui/graphics/view.h"

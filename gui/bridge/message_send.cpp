@@ -3,7 +3,7 @@
 // one kind byte ('S' scripting text, 'R' a file reference), a 4-byte
 // little-endian length and the bytes; the receiver answers with one zero
 // byte once the event is queued.
-#include "gui/core/application.h"
+#include "gui/bridge/application.h"
 
 #include <cctype>
 #include <cerrno>

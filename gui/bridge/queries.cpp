@@ -1,9 +1,9 @@
 // Desktop, task-bar and metric values for peek. Only these ask the toolkit;
 // with no display to ask they are 0.
-#include "gui/core/application.h"
-#include "gui/core/bridge.h"
-#include "gui/core/gui_call.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/application.h"
+#include "gui/bridge/bridge.h"
+#include "gui/bridge/gui_call.h"
+#include "gui/bridge/gui_types.h"
 #include "driver/state.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Entry point of the toolkit module: starts the Qt application in the
 // process's first thread and runs the interpreter's calls there, in order.
-#include "gui/core/catalog.h"
-#include "gui/core/qt/gui.h"
+#include "gui/bridge/catalog.h"
+#include "gui/qt/gui.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,11 +1,11 @@
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "driver/state.h"
 #include "engine/command.h"
-#include "gui/core/application.h"
-#include "gui/core/gui_call.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/application.h"
+#include "gui/bridge/gui_call.h"
+#include "gui/bridge/gui_types.h"
 
 #include <climits>
 #include <cstdio>

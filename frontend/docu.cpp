@@ -1,7 +1,7 @@
 // Embedded documentation: `doc` lines, the docu$ array, and printing them
 // instead of running the program.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
 #include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/command.h"

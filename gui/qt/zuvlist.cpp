@@ -1,6 +1,6 @@
-#include "gui/core/qt/zuvlist.h"
+#include "gui/qt/zuvlist.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The lookups every GUI method uses, the subtree teardown that keeps the
 // registry consistent, and the resizing modes of views and controls.
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 
