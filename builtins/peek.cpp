@@ -4,7 +4,6 @@
 #include "console/curses_lib.h"
 #include "console/streams.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "gui/bridge/bridge.h"
 
@@ -12,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+char **zuvargv = nullptr;
+int zuvargc = 0;
 
 static void lower(char *key) {
     for (char *p = key; *p; p++) *p = (char)std::tolower((unsigned char)*p);

@@ -2,7 +2,6 @@
 // straight into a stream.
 #include "console/streams.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"

@@ -1,6 +1,8 @@
 // What the rest of the interpreter needs from the console subsystem.
 #pragma once
 
+extern int curinized;   // the terminal screen is active
+
 // Stream slots: 1..9 empty, 0 standard input (called by initialize).
 void init_streams();
 // Send output to the console again (end of run, diagnostics).

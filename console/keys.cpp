@@ -7,7 +7,6 @@ constexpr int CURSES_FAIL = -1;
 #include "console/screen.h"
 #include "console/streams.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 
 #include <climits>
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "console/console.h"
 #include "console/streams.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"

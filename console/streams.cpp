@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
@@ -19,11 +18,8 @@
 #include <ctime>
 #include <initializer_list>
 
-// The driver owns these; the weak definitions only keep the console linkable
-// on its own (unit tests).
-__attribute__((weak)) char errorstring[10000];
-__attribute__((weak)) int errorcode;
-
+char errorstring[10000];
+int errorcode = 0;
 FILE *streams[MAX_STREAM + 1];
 int stream_modes[MAX_STREAM + 1];
 int currstr = CONSOLE_STREAM;

@@ -2,7 +2,7 @@
 // libraries, with a trailer that lets the interpreter find it again.
 #include "base/diagnostics.h"
 #include "frontend/source.h"
-#include "driver/state.h"
+#include "driver/driver.h"
 #include "engine/command.h"
 #include "engine/stack.h"
 

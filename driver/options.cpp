@@ -1,7 +1,9 @@
 // The command line: options, help texts and the program file.
 #include "base/diagnostics.h"
+#include "builtins/peek.h"
+#include "frontend/docu.h"
 #include "frontend/source.h"
-#include "driver/state.h"
+#include "driver/driver.h"
 #include "gui/bridge/bridge.h"
 
 #include <cerrno>

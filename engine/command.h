@@ -96,8 +96,12 @@ extern const char *explanation[COMMAND_TYPES];
 // Library state.
 extern libfile *currlib;       // library being compiled
 extern libfile *libfile_first; // main program's record (chain start)
+extern int is_bound;           // the program was bound to the interpreter
 
 command *add_command(int type, const char *name);
 libfile *new_file(const char *path, const char *short_name);
 void init_commands();          // cmdroot, cmdhead, the name table
-void run_it();                 // the executor loop
+// The executor loop; `instead`, when given, runs in place of the program.
+void run_it(void (*instead)() = nullptr);
+// Debug trace of one command: its name and the top of the value stack.
+void std_diag(const char *label, int type, const char *name);

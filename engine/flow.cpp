@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/flow.h"

@@ -3,7 +3,6 @@
 #include "engine/stack.h"
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/symbols.h"
 #include "frontend/codegen.h"

@@ -1,7 +1,6 @@
 // String commands: in-place assignment to mid$/left$/right$, glob,
 // token/split into an array and token$/split$ off a variable.
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/handlers.h"

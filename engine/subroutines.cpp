@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/quick_calls.h"

@@ -3,11 +3,11 @@
 // call in steady state costs no heap allocation for its locals.
 #include "engine/symbols.h"
 
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/stack.h"

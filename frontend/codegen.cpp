@@ -3,7 +3,6 @@
 #include "frontend/codegen.h"
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 

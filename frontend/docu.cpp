@@ -1,15 +1,18 @@
 // Embedded documentation: `doc` lines, the docu$ array, and printing them
 // instead of running the program.
+#include "frontend/docu.h"
+
 #include "base/diagnostics.h"
 #include "frontend/source.h"
-#include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 
 #include <cstdio>
 
-command *docuhead = nullptr;
-int docucount = 0;
+int print_docu = 0, hold_docu = 0;
+
+static command *docuhead = nullptr;
+static int docucount = 0;
 static command *lastdocu = nullptr;
 
 void create_docu(char *text) {

@@ -3,7 +3,6 @@
 // the command list is the program in postfix order.
 #include "base/diagnostics.h"
 #include "frontend/source.h"
-#include "driver/state.h"
 #include "engine/function_codes.h"
 #include "engine/command.h"
 #include "engine/flow.h"

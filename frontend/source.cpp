@@ -3,7 +3,6 @@
 #include "frontend/source.h"
 
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "engine/stack.h"
 #include "frontend/codegen.h"
@@ -26,6 +25,24 @@ int yyparse();
 int include_stack_ptr = 0;
 int inlib = 0;
 int isparsed = 0;
+int interactive = 0;
+int check_compat = 0;
+char library_path[200];
+
+// A message of the compiler is located at the scanner's line of the
+// library being compiled.
+static const bool compile_hook = [] {
+    diagnostics.compile_position = [] {
+        diag_position p;
+        p.line = yylineno;
+        if (currlib) {
+            p.located = true;
+            p.file = currlib->path;
+        }
+        return p;
+    };
+    return true;
+}();
 main_source main_kind = main_source::file;
 long bound_offset = 0, bound_length = 0;
 

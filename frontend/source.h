@@ -9,6 +9,9 @@ struct libfile;
 extern int include_stack_ptr;
 extern int inlib;
 extern int isparsed;
+extern int interactive;            // the program is typed in at the terminal
+extern int check_compat;           // -check: compile and report, do not run
+extern char library_path[200];     // where libraries are searched
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
 void open_main(FILE *file, const char *text, const char *name);

@@ -8,10 +8,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-int mmain(int argc, char **argv, ZuvInterface *application);
-
-ZuvInterface::ZuvInterface(int argc_, char **argv_, const char *sig)
-    : signature(sig ? sig : ""), argc(argc_), argv(argv_) {
+ZuvInterface::ZuvInterface(int argc_, char **argv_, const char *sig, zuv_entry entry_)
+    : signature(sig ? sig : ""), argc(argc_), argv(argv_), entry(entry_) {
     host.argc = argc;
     host.argv = argv;
     host.signature = signature;
@@ -50,7 +48,7 @@ void *ZuvInterface::interpreter(void *list) {
     sigemptyset(&set);
     for (int s : {SIGINT, SIGHUP, SIGQUIT, SIGTERM}) sigaddset(&set, s);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    mmain(self->argc, self->argv, self);
+    self->entry(self->argc, self->argv, self);
     self->KillThread(0);
 }
 

@@ -10,8 +10,12 @@
 #include <pthread.h>
 #include <string>
 
+struct ZuvInterface;
+// The interpreter thread's work, given by the program's entry.
+using zuv_entry = int (*)(int argc, char **argv, ZuvInterface *app);
+
 struct ZuvInterface {
-    ZuvInterface(int argc, char **argv, const char *signature);
+    ZuvInterface(int argc, char **argv, const char *signature, zuv_entry entry);
     ~ZuvInterface();
 
     // First thread: returns when the interpreter has ended the run.
@@ -46,6 +50,7 @@ private:
 
     int argc;
     char **argv;
+    zuv_entry entry;
     pthread_t thread{};
     std::mutex mutex;
     std::condition_variable cond;

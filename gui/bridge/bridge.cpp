@@ -1,7 +1,6 @@
 #include "gui/bridge/bridge.h"
 
 #include "engine/function_codes.h"
-#include "driver/state.h"
 #include "engine/command.h"
 #include "gui/bridge/application.h"
 #include "gui/bridge/gui_call.h"
@@ -11,6 +10,10 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+ZuvInterface *zuv = nullptr;
+char *appdirectory = nullptr;
+int winopened = 0;
 
 void zi_exit(int code, ZuvInterface *app) { app->KillThread(code); }
 

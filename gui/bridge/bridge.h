@@ -8,6 +8,10 @@
 struct ZuvInterface;
 struct gui_call;
 
+extern ZuvInterface *zuv;      // the process's application object
+extern char *appdirectory;     // the directory of the interpreter's file
+extern int winopened;          // windows opened by WINDOW OPEN and not yet closed
+
 void zi_exit(int code, ZuvInterface *app) __attribute__((noreturn));
 void zi_beep();
 const char *zi_GetApplicationDirectory(ZuvInterface *app);
@@ -26,7 +30,7 @@ ZUV_GUI_FUNCTIONS(ZUV_DECLARE_FN_BRIDGE)
 #undef ZUV_DECLARE_BRIDGE
 #undef ZUV_DECLARE_FN_BRIDGE
 
-// Values read by peek (gui/core/queries.cpp).
+// Values read by peek (gui/bridge/queries.cpp).
 double zi_DeskbarPosition(ZuvInterface *app);
 double zi_DeskbarExpanded(ZuvInterface *app);
 double zi_DeskbarWidth(ZuvInterface *app);

@@ -4,7 +4,6 @@
 #include "gui/bridge/bridge.h"
 #include "gui/bridge/gui_call.h"
 #include "gui/bridge/gui_types.h"
-#include "driver/state.h"
 
 #include <string>
 

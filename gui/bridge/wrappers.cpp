@@ -4,8 +4,8 @@
 
 #include "engine/function_codes.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/command.h"
+#include "engine/gui_table.h"
 #include "engine/stack.h"
 #include "gui/bridge/application.h"
 #include "gui/bridge/bridge.h"
@@ -95,7 +95,7 @@ void statement(command *cmd, ZuvInterface *app, int op, const char *args, bridge
 }
 
 #define DEFINE_WRAPPER(type, wrapper, bridge, args, how, form) \
-    void wrapper(command *cmd, ZuvInterface *app) { statement(cmd, app, type, args, bridge); }
+    void wrapper(command *cmd) { statement(cmd, zuv, type, args, bridge); }
 ZUV_GUI_STATEMENTS(DEFINE_WRAPPER)
 #undef DEFINE_WRAPPER
 
@@ -136,7 +136,6 @@ const function_table functions;
 
 } // namespace
 
-gui_wrapper gui_wrappers[271] = {};
 static const wrapper_table fill_wrappers;
 
 bool gui_function(int code, int argc, stackentry *const *argv, command *cmd) {

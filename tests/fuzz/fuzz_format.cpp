@@ -8,7 +8,6 @@
 #include "base/format.h"
 #include "engine/function_codes.h"
 #include "base/diagnostics.h"
-#include "driver/state.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
