@@ -2,6 +2,7 @@
 #include "base/diagnostics.h"
 #include "builtins/peek.h"
 #include "frontend/docu.h"
+#include "engine/command.h"
 #include "frontend/source.h"
 #include "driver/driver.h"
 #include "gui/bridge/bridge.h"

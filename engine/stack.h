@@ -93,15 +93,6 @@ void push_number(double value);
 void push_string_copy(const char *text);   // pushes a copy
 void push_string_owned(char *text);        // takes ownership (my_malloc'd)
 
-// Compile-time label routines (the parser keeps generated names on the stack).
-void pushname(const char *text);
-void pushlabel();
-void poplabel();
-void pushgoto();
-void popgoto();
-void storelabel();
-void matchgoto();
-
 // Command handlers of the stack.
 void pushdbl(command *cmd);
 void pushstr(command *cmd);

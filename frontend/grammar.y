@@ -7,6 +7,7 @@
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/stack.h"
+#include "frontend/labels.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
 #include "gui/bridge/gui_types.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/function_codes.h"
-#include "engine/command.h"
+#include "engine/command_types.h"
 #include "gui/bridge/gui_types.h"
 
 #define ZUV_GUI_STATEMENTS(X) \

@@ -4,7 +4,7 @@
 // between calls.
 #pragma once
 
-#include "engine/command.h"
+#include "engine/command_types.h"
 #include "gui/bridge/gui_call.h"
 #include "gui/bridge/gui_types.h"
 #include "gui/qt/zuvlist.h"
