@@ -18,9 +18,7 @@
 //   item V N [double]                              (clicks row N of a list or tree, counted from 1 over all rows)
 // A blocking dialog or pop-up menu plays the next block while it is open,
 // and so does the question a save panel asks before it replaces a file.
-#include "gui/qt/gui.h"
-#include "gui/graphics/view.h"
-#include "gui/graphics/window.h"
+#include "gui/testhook/testhook.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -55,6 +53,8 @@
 
 namespace {
 
+const test_hook_host *host = nullptr;
+void play_block();
 std::vector<QStringList> blocks;
 size_t next_block = 0;
 bool loaded = false;
@@ -79,14 +79,9 @@ void load() {
     blocks.push_back(block);
 }
 
-QWidget *widget(const QString &name) {
-    if (QWidget *v = gui->registry.GetView(name.toUtf8().constData())) return v;
-    for (ZuvWindow *w : gui->windows)
-        if (QWidget *v = find_view(w, name.toUtf8().constData())) return v;
-    return nullptr;
-}
+QWidget *widget(const QString &name) { return host->widget(name.toUtf8().constData()); }
 
-ZuvWindow *window(const QString &name) { return window_of(widget(name)); }
+QWidget *window(const QString &name) { return host->window(widget(name)); }
 
 Qt::MouseButton button(const QString &b) {
     if (b == "right") return Qt::RightButton;
@@ -293,7 +288,7 @@ void dialog_action(const QStringList &a, const QString &line) {
         // answers that question while it is open.
         if (qobject_cast<QFileDialog *>(d))
             QTimer::singleShot(0, d, [] {
-                if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) run_test_script_block();
+                if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) play_block();
             });
         if (auto *dlg = qobject_cast<QDialog *>(d)) dlg->accept();
     } else if (what == "cancel") {
@@ -421,7 +416,7 @@ void act(const QString &line) {
     } else if (cmd == "screen") {
         if (QScreen *s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(a.value(1));
     } else if (cmd == "state" && window(a.value(1))) {
-        ZuvWindow *win = window(a[1]);
+        QWidget *win = window(a[1]);
         std::printf("state %s:%s%s%s%s\n", a[1].toUtf8().constData(), win->isMinimized() ? " minimized" : "",
                     win->isMaximized() ? " maximized" : "", win->isActiveWindow() ? " active" : "",
                     win->isVisible() ? "" : " hidden");
@@ -474,9 +469,7 @@ void act(const QString &line) {
     }
 }
 
-} // namespace
-
-void run_test_script_block() {
+void play_block() {
     if (!loaded) load();
     if (next_block >= blocks.size()) return;
     for (const QString &line : blocks[next_block++]) {
@@ -484,4 +477,11 @@ void run_test_script_block() {
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void zuvtesthook_run_block(const test_hook_host *h) {
+    host = h;
+    play_block();
 }
