@@ -7,6 +7,8 @@ extern int curinized;   // the terminal screen is active
 void init_streams();
 // Send output to the console again (end of run, diagnostics).
 void console_output();
+// The console's standard input has ended (eof(0)).
+bool console_input_at_end();
 // Writes out everything printed so far (before a shell command, a wait).
 void flush_streams();
 // Terminal screen: around a diagnostic printed while it is active.

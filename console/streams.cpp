@@ -303,7 +303,6 @@ void testeof(command *cmd) {
     }
     FILE *f = nullptr;
     if (is_console(n)) {
-        extern bool console_input_at_end();
         push_number(console_input_at_end() ? 1 : 0);
         return;
     }

@@ -4,6 +4,7 @@
 #include "frontend/source.h"
 #include "driver/driver.h"
 #include "engine/command.h"
+#include "engine/handlers.h"
 #include "engine/stack.h"
 
 #include <cerrno>

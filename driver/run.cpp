@@ -1,6 +1,7 @@
 // The run: initialisation, compilation, (binding), execution, statistics,
 // and the one place where it ends.
 #include "base/diagnostics.h"
+#include "base/version.h"
 #include "driver/driver.h"
 #include "frontend/docu.h"
 #include "frontend/source.h"
@@ -53,14 +54,13 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
     if (lp && (library_path[lp - 1] == '/' || library_path[lp - 1] == '\\')) library_path[lp - 1] = 0;
 
     compilation_start = now();
-    error(DEBUG, "this is zuv 1.5");
+    error(DEBUG, "this is zuv " ZUV_VERSION);
     initialize();
     program_state = 1;
     error(NOTE, "calling parser/compiler");
 
     if (interactive) {
-        std::printf("\n        zuv is Tolvane for Haiku/BeOS/Zeta. This is version 1.5,\n"
-                    "       built on i586-pc-beos at Sat Sep 13 21:00:00 CEST 2009\n\n");
+        std::fputs(ZUV_BANNER, stdout);
         std::printf("Enter your program and type RETURN twice when done.\n\n");
         std::printf("Your program will execute immediately and CANNOT BE SAVED;\n");
         std::printf("create your program with an EXTERNAL EDITOR, if you want to keep it.\n");

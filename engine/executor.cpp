@@ -24,7 +24,7 @@ static const char *type_name(int type) {
     return type >= 0 && type < COMMAND_TYPES ? explanation[type] : "???";
 }
 
-void report_not_implemented(command *cmd) {
+static void report_not_implemented(command *cmd) {
     int next = cmd->next ? cmd->next->type : 0;
     errorf(ERR, "Command %s (%d, right before '%s') not implemented", type_name(cmd->type), cmd->type,
            type_name(next));

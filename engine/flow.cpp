@@ -185,7 +185,6 @@ void logical_shortcut(command *cmd)
     }
 }
 
-void note_interpreter_thread();   // signals.cpp
 
 void exception(command *cmd)
 {

@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "engine/command.h"
+#include "engine/handlers.h"
 #include "engine/symbols.h"
 
 #include <cstdio>

@@ -96,7 +96,7 @@ static const char *find_name(const char *name)
     return nullptr;
 }
 
-const char *intern_name(const char *name)
+static const char *intern_name(const char *name)
 {
     if (!name) return nullptr;
     if (const char *known = find_name(name)) return known;

@@ -35,7 +35,6 @@ static int trace_print(FILE *f, const char *format, ...) {
 #define YYFPRINTF trace_print
 
 void create_docu(char *text);
-bool label_exists(const char *name);
 
 static command *add(int type) { return add_command(type, nullptr); }
 
@@ -215,6 +214,10 @@ static void check_instr() {
 %}
 
 %define parse.trace
+/* The statement-level ambiguities (mostly separators and the optional
+   parts of statements) resolve by shifting; this pins their number so a
+   new rule that adds one is noticed. */
+%expect 299
 
 %union {
     double fnum;

@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "engine/command.h"
+#include "engine/handlers.h"
 #include "engine/stack.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
@@ -185,8 +186,8 @@ FILE *open_library(const char *name, char *full, int try_bare) {
             // Only a dot in the file's own name counts as an extension, so a
             // library directory such as ./lib or ~/.zuv still works.
             size_t slash = path.find_last_of("/\\");
-            size_t base = slash == std::string::npos ? 0 : slash + 1;
-            if (!bare_try && path.find('.', base) == std::string::npos) path += ".zuv";
+            size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+            if (!bare_try && path.find('.', name_start) == std::string::npos) path += ".zuv";
             last = path;
             if (path.size() > FULL - 1) continue;
             FILE *f = std::fopen(path.c_str(), "r");

@@ -30,4 +30,3 @@ int read_source(char *buf, size_t max_size);
 enum class main_source { file, terminal, stored, bound };
 extern main_source main_kind;
 extern long bound_offset, bound_length;   // the program appended to our own file
-bool find_bound_program(const char *path, long *offset, long *length);

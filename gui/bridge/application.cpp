@@ -106,16 +106,16 @@ void ZuvInterface::load_toolkit() {
     std::string path = module_path();
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char *why = nullptr;
-    zuvgui_main_fn entry = nullptr;
+    zuvgui_main_fn module_main = nullptr;
     if (!handle) why = dlerror();
-    else if (!(entry = reinterpret_cast<zuvgui_main_fn>(dlsym(handle, "zuvgui_main")))) why = dlerror();
-    if (!entry) {
+    else if (!(module_main = reinterpret_cast<zuvgui_main_fn>(dlsym(handle, "zuvgui_main")))) why = dlerror();
+    if (!module_main) {
         std::string msg = "Can not load the GUI module: ";
         msg += why ? why : path;
         toolkit_ready(&host, false, msg.c_str());
         return;
     }
-    entry(&host);
+    module_main(&host);
 }
 
 void ZuvInterface::toolkit_ready(gui_host *h, bool ok, const char *why) {

@@ -248,7 +248,7 @@ static QStringList families() {
 
 static QString trimmed_field(const std::string &s) { return QString::fromUtf8(s.c_str()).trimmed(); }
 
-ZuvFont parse_font(const char *spec) {
+static ZuvFont parse_font(const char *spec) {
     ZuvFont f;
     f.font = plain_font();
     if (!std::strchr(spec, ',')) {
