@@ -2,20 +2,19 @@
 // the command's tag. Arguments are popped last first; they stay readable
 // until the next push, so each function reads them before pushing its
 // result. GUI codes go to the wrappers.
-#include "builtins/format.h"
-#include "builtins/function_codes.h"
+#include "base/format.h"
+#include "engine/function_codes.h"
 #include "builtins/peek.h"
 #include "console/console.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
 #include "engine/quick_strings.h"
 #include "engine/stack.h"
-#include "gui/core/bridge.h"
-#include "gui/core/wrappers.h"
+#include "gui/bridge/bridge.h"
+#include "gui/bridge/wrappers.h"
 
 #include <cctype>
 #include <cerrno>

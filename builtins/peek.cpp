@@ -3,15 +3,18 @@
 
 #include "console/curses_lib.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
+#include "base/version.h"
 #include "engine/command.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+char **zuvargv = nullptr;
+int zuvargc = 0;
 
 static void lower(char *key) {
     for (char *p = key; *p; p++) *p = (char)std::tolower((unsigned char)*p);
@@ -25,7 +28,7 @@ double peek(char *key) {
     if (is(key, "screenheight")) return curses_loaded() ? curses.LINES() : 0;
     if (is(key, "screenwidth")) return curses_loaded() ? curses.COLS() : 0;
     if (is(key, "argument") || is(key, "arguments")) return zuvargc;
-    if (is(key, "version")) return 1.5;
+    if (is(key, "version")) return ZUV_VERSION_NUMBER;
     if (is(key, "error")) return errorcode;
     if (is(key, "read_controls")) return read_controls;
     if (is(key, "isbound")) return is_bound;

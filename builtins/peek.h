@@ -2,6 +2,10 @@
 // surroundings (the FUNCTION codes of peek, peek$ and peek(#n)).
 #pragma once
 
+// The program's own arguments (peek("argument"), peek$("argument")).
+extern char **zuvargv;
+extern int zuvargc;
+
 // Keys are lower-cased in place before they are compared.
 double peek(char *key);
 char *peek_string(char *key);                      // my_malloc'd

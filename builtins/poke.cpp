@@ -1,8 +1,7 @@
 // poke: interpreter settings at run time, and bytes or texts written
 // straight into a stream.
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"

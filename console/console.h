@@ -1,10 +1,14 @@
 // What the rest of the interpreter needs from the console subsystem.
 #pragma once
 
+extern int curinized;   // the terminal screen is active
+
 // Stream slots: 1..9 empty, 0 standard input (called by initialize).
 void init_streams();
 // Send output to the console again (end of run, diagnostics).
 void console_output();
+// The console's standard input has ended (eof(0)).
+bool console_input_at_end();
 // Writes out everything printed so far (before a shell command, a wait).
 void flush_streams();
 // Terminal screen: around a diagnostic printed while it is active.

@@ -1,6 +1,6 @@
 #include "console/curses_lib.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <dlfcn.h>
 #include <string>

@@ -2,8 +2,7 @@
 // (line by line, with prompting) or from a file stream.
 #include "console/console.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"

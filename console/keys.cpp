@@ -6,8 +6,7 @@ constexpr int CURSES_FAIL = -1;
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 
 #include <climits>
 #include <cmath>

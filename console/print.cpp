@@ -1,10 +1,9 @@
 // The print statement: numbers, strings, using-formats, tabs and newlines
 // written to the current stream.
-#include "builtins/format.h"
+#include "base/format.h"
 #include "console/console.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"

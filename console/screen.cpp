@@ -7,8 +7,7 @@ constexpr int CURSES_FAIL = -1;
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/streams.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"
@@ -177,6 +176,8 @@ static void resync_cursor() {
     std::fflush(stdout);   // mvcur writes through stdio
 }
 
+int curinized = 0;
+
 void screen_to_normal() {
     if (!curinized || shell_mode) return;
     // What comes now starts where the program would write next.
@@ -196,6 +197,13 @@ void screen_to_program() {
     resync_cursor();
     shell_mode = false;
 }
+
+// A message printed while the screen is active goes to the normal terminal.
+static const bool message_hooks = [] {
+    diagnostics.before_message = screen_to_normal;
+    diagnostics.after_message = screen_to_program;
+    return true;
+}();
 
 void screen_shell_mode() {
     flush_streams();

@@ -3,8 +3,7 @@
 #include "console/streams.h"
 
 #include "console/console.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/operators.h"
@@ -19,11 +18,8 @@
 #include <ctime>
 #include <initializer_list>
 
-// The driver owns these; the weak definitions only keep the console linkable
-// on its own (unit tests).
-__attribute__((weak)) char errorstring[10000];
-__attribute__((weak)) int errorcode;
-
+char errorstring[10000];
+int errorcode = 0;
 FILE *streams[MAX_STREAM + 1];
 int stream_modes[MAX_STREAM + 1];
 int currstr = CONSOLE_STREAM;
@@ -307,7 +303,6 @@ void testeof(command *cmd) {
     }
     FILE *f = nullptr;
     if (is_console(n)) {
-        extern bool console_input_at_end();
         push_number(console_input_at_end() ? 1 : 0);
         return;
     }

@@ -10,6 +10,10 @@ constexpr int CONSOLE_STREAM = 1234; // standard input and output
 
 enum stream_mode { smCLOSED = 0, smREAD = 1, smWRITE = 2, smSTDIN = 3 };
 
+// The last failure of a stream operation (peek("error"), peek$("error")).
+extern char errorstring[10000];
+extern int errorcode;
+
 extern FILE *streams[MAX_STREAM + 1];
 extern int stream_modes[MAX_STREAM + 1];
 extern int currstr;          // > 0 input from it, <= 0 output to its magnitude

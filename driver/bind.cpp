@@ -1,9 +1,10 @@
 // Binding: the interpreter's own file followed by the program and its
 // libraries, with a trailer that lets the interpreter find it again.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
+#include "driver/driver.h"
 #include "engine/command.h"
+#include "engine/handlers.h"
 #include "engine/stack.h"
 
 #include <cerrno>

@@ -1,8 +1,12 @@
 // The command line: options, help texts and the program file.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
-#include "driver/state.h"
-#include "gui/core/bridge.h"
+#include "base/diagnostics.h"
+#include "base/version.h"
+#include "builtins/peek.h"
+#include "frontend/docu.h"
+#include "engine/command.h"
+#include "frontend/source.h"
+#include "driver/driver.h"
+#include "gui/bridge/bridge.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +16,6 @@
 #include <vector>
 
 extern const size_t myProg_text_size;
-bool find_bound_program(const char *path, long *offset, long *length);
 
 static FILE *program_file = nullptr;
 
@@ -29,9 +32,7 @@ int equal(const char *name, const char *word, int minimum) {
     return len >= (size_t)minimum && std::strncmp(name, word, len) == 0;
 }
 
-static const char *banner =
-    "\n        zuv is Tolvane for Haiku/BeOS/Zeta. This is version 1.5,\n"
-    "       built on i586-pc-beos at Sat Sep 13 21:00:00 CEST 2009\n\n";
+static const char *banner = ZUV_BANNER;
 
 static const char *licence =
     "zuv may be copied under the terms of the MIT License:\n\n"
@@ -77,7 +78,7 @@ static void do_help(const char *word) {
         return;
     }
     if (equal("-version", w.c_str(), 2)) {
-        std::fprintf(stderr, "zuv 1.5, built on i586-pc-beos\n");
+        std::fputs("zuv " ZUV_VERSION ", built on " ZUV_PLATFORM "\n", stderr);
     } else if (equal("-license", w.c_str(), 2) || equal("-licence", w.c_str(), 2)) {
         std::fprintf(stderr, "\n%s\n", licence);
     } else {

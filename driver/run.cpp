@@ -1,16 +1,19 @@
 // The run: initialisation, compilation, (binding), execution, statistics,
 // and the one place where it ends.
-#include "driver/diagnostics.h"
-#include "driver/install_paths.h"
-#include "driver/source.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
+#include "base/install_paths.h"
+#include "base/version.h"
+#include "driver/driver.h"
+#include "frontend/docu.h"
+#include "frontend/source.h"
 #include "console/console.h"
+#include "console/streams.h"
 #include "engine/command.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
-#include "gui/core/bridge.h"
+#include "gui/bridge/bridge.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,41 +23,15 @@
 extern int yydebug;
 int yyparse();
 
-ZuvInterface *zuv = nullptr;
-char errorstring[10000];
-int errorcode = 0;
-int program_state = 0;
-int infolevel = WARNING;
-int errorlevel = DEBUG;
-int interactive = 0;
-int is_bound = 0;
 char *interpreter_path = nullptr;
 char *main_file_name = nullptr;
-char library_path[200];
 char library_default[200];
 char *to_bind = nullptr;
 char *explicit_text = nullptr;
-int check_compat = 0;
 int enterkeyflag = 0;
-int print_docu = 0, hold_docu = 0;
-char **zuvargv = nullptr;
-int zuvargc = 0;
-int endreason = ENDREASON_NONE;
-int exitcode = 0;
-double compilation_start = 0, compilation_end = 0, execution_end = 0;
-int debug_count = 0, note_count = 0, warning_count = 0, error_count = 0;
-int curinized = 0;
-int winopened = 0;   // windows opened by WINDOW OPEN and not yet closed
-char *appdirectory = nullptr;
 int bison_trace = 0;
 
-char *find_interpreter(const char *argv0);
-int isbound();
-void parse_arguments(int argc, char **argv);
-void initialize();
-void create_docu_array();
-int mybind_file(const char *output);
-int terminal_key_child = 0;  // set in a child process of the terminal key reader
+static int terminal_key_child = 0;  // set in a child process of the terminal key reader
 
 // The run's time stamps are whole seconds.
 static double now() { return (double)std::time(nullptr); }
@@ -79,14 +56,13 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
     if (lp && (library_path[lp - 1] == '/' || library_path[lp - 1] == '\\')) library_path[lp - 1] = 0;
 
     compilation_start = now();
-    error(DEBUG, "this is zuv 1.5");
+    error(DEBUG, "this is zuv " ZUV_VERSION);
     initialize();
     program_state = 1;
     error(NOTE, "calling parser/compiler");
 
     if (interactive) {
-        std::printf("\n        zuv is Tolvane for Haiku/BeOS/Zeta. This is version 1.5,\n"
-                    "       built on i586-pc-beos at Sat Sep 13 21:00:00 CEST 2009\n\n");
+        std::fputs(ZUV_BANNER, stdout);
         std::printf("Enter your program and type RETURN twice when done.\n\n");
         std::printf("Your program will execute immediately and CANNOT BE SAVED;\n");
         std::printf("create your program with an EXTERNAL EDITOR, if you want to keep it.\n");
@@ -114,7 +90,7 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
 
     if (errorlevel > ERR && !check_compat) {
         program_state = 3;
-        run_it();
+        run_it(print_docu ? print_documentation : nullptr);
     } else {
         program_state = 4;
         if (check_compat)
@@ -163,7 +139,7 @@ void end_it() {
         std::fflush(stdout);
         std::getchar();
     }
-    if (terminal_key_child) zi_exit(1, zuv);
+    if (terminal_key_child) exit_process(1);
     if ((curinized || winopened > 0) && endreason != ENDREASON_EXIT) {
         console_output();
         std::fputs("---Program done, press RETURN---\n", stdout);
@@ -172,5 +148,7 @@ void end_it() {
     if (curinized) end_screen();
     std::fflush(stdout);
     std::fflush(stderr);
-    zi_exit(exitcode, zuv);
+    exit_process(exitcode);
 }
+
+void exit_process(int code) { zi_exit(code, zuv); }

@@ -1,6 +1,6 @@
 // The application's signature, the interpreter's own file and bound mode.
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
+#include "driver/driver.h"
 
 #include <cerrno>
 #include <cstdio>

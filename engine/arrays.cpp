@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/handlers.h"

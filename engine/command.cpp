@@ -1,8 +1,7 @@
 // The command list and the library records.
 #include "engine/command.h"
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/flow.h"
 
 #include <cstring>
@@ -16,6 +15,7 @@ int commandcount = 0;
 const char *explanation[COMMAND_TYPES];
 
 libfile *currlib = nullptr;
+int is_bound = 0;
 libfile *libfile_first = nullptr;
 
 extern int yylineno;

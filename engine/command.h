@@ -2,6 +2,8 @@
 // library records they point to.
 #pragma once
 
+#include "engine/command_types.h"
+
 #include <cstdint>
 
 struct libfile;
@@ -49,41 +51,6 @@ struct libfile {
     libfile *next = nullptr;
 };
 
-// Command types. The numbers are part of the diagnostics (the name table)
-// and of the "not implemented" message, so they never move.
-enum cmd_type : int32_t {
-    FIRST_COMMAND = 0,
-    LABEL = 1, cSUBLINK, GOTO, QGOTO, GOSUB, QGOSUB, RETURN, END, EXIT, BIND,
-    DECIDE = 11, SKIPPER, NOP, FINDNOP, EXCEPTION, ANDSHORT, ORSHORT, SKIPONCE,
-    RESETSKIPONCE, COMPILE,
-    EXECUTE = 21, EXECUTE2, DIM, FUNCTION, DOARRAY, ARRAYLINK, PUSHARRAYREF,
-    CLEARREFS, ARRAYDIMENSION, ARRAYSIZE,
-    TOKEN = 31, TOKEN2, TOKENALT, TOKENALT2, SPLIT, SPLIT2, SPLITALT, SPLITALT2,
-    STARTFOR, FORCHECK, FORINCREMENT,
-    SWITCH_COMPARE = 42, NEXT_CASE, BREAK, MINOR_BREAK, CONTINUE, BREAK_HERE,
-    CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK, PUSH_SWITCH_MARK,
-    CLEAN_SWITCH_MARK,
-    DBLADD = 53, DBLMIN, DBLMUL, DBLDIV, DBLPOW, NEGATE,
-    PUSHDBLSYM = 59, POP, POPDBLSYM, PUSHDBL, REQUIRE, PUSHFREE, MAKELOCAL,
-    MAKESTATIC, NUMPARAM, CALL, QCALL, PUSHSYMLIST, POPSYMLIST, RET_FROM_FUN,
-    USER_FUNCTION, RETVAL, END_FUNCTION, FUNCTION_OR_ARRAY,
-    STRINGFUNCTION_OR_ARRAY, POKE, POKEFILE, SWAP, DUPLICATE, DOCU,
-    AND = 83, OR, NOT, LT, GT, LE, GE, EQ, NE,
-    STREQ = 92, STRNE, STRLT, STRLE, STRGT, STRGE,
-    PUSHSTRSYM = 98, POPSTRSYM, PUSHSTR, CONCAT, PUSHSTRPTR, CHANGESTRING, GLOB,
-    PRINT = 105, MYREAD, RESTORE, QRESTORE, ONESTRING, READDATA, DATA,
-    OPEN = 112, CHECKOPEN, CHECKSEEK, CLOSE, cPUSHSTREAM, cPOPSTREAM, SEEK,
-    SEEK2, TESTEOF, WAIT, BELL, MOVE, CLEARSCR, COLOUR, CHKPROMPT, ERROR,
-    PUTCHAR = 128, OPENWIN, CLOSEWIN,
-    FIRST_GUI_WRAPPER = 131, // 131..270: one GUI wrapper each
-    LAST_COMMAND = 270,
-};
-static_assert(MYREAD == 106 && ONESTRING == 109 && DATA == 111, "");
-static_assert(STRGE == 97 && ERROR == 127 && CLOSEWIN == 130, "");
-static_assert(CLEAN_SWITCH_MARK == 52 && STRINGFUNCTION_OR_ARRAY == 77, "");
-
-constexpr int COMMAND_TYPES = 272;
-
 // List state.
 extern command *cmdroot;  // first record
 extern command *cmdhead;  // empty record after the last filled one
@@ -96,8 +63,12 @@ extern const char *explanation[COMMAND_TYPES];
 // Library state.
 extern libfile *currlib;       // library being compiled
 extern libfile *libfile_first; // main program's record (chain start)
+extern int is_bound;           // the program was bound to the interpreter
 
 command *add_command(int type, const char *name);
 libfile *new_file(const char *path, const char *short_name);
 void init_commands();          // cmdroot, cmdhead, the name table
-void run_it();                 // the executor loop
+// The executor loop; `instead`, when given, runs in place of the program.
+void run_it(void (*instead)() = nullptr);
+// Debug trace of one command: its name and the top of the value stack.
+void std_diag(const char *label, int type, const char *name);

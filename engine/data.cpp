@@ -1,7 +1,7 @@
 // read / data / restore. Every DATA command holds one constant and is
 // chained to the next in compilation order; each library reads only its own
 // items, through its own data pointer.
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/handlers.h"

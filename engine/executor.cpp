@@ -1,6 +1,5 @@
 // The executor: walks the command list and calls one handler per command.
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/quick_calls.h"
@@ -12,7 +11,7 @@
 #include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
-#include "gui/core/wrappers.h"
+#include "engine/gui_table.h"
 
 #include <cfloat>
 #include <cmath>
@@ -20,13 +19,12 @@
 #include <utility>
 #include <vector>
 
-void print_documentation();
 
 static const char *type_name(int type) {
     return type >= 0 && type < COMMAND_TYPES ? explanation[type] : "???";
 }
 
-void report_not_implemented(command *cmd) {
+static void report_not_implemented(command *cmd) {
     int next = cmd->next ? cmd->next->type : 0;
     errorf(ERR, "Command %s (%d, right before '%s') not implemented", type_name(cmd->type), cmd->type,
            type_name(next));
@@ -334,7 +332,7 @@ advance:
 
 other:
     if (c->type >= OPENWIN && c->type <= LAST_COMMAND && gui_wrappers[c->type]) {
-        gui_wrappers[c->type](c, zuv);
+        gui_wrappers[c->type](c);
         goto advance;
     }
     report_not_implemented(c);
@@ -892,11 +890,13 @@ strrelop:
 #undef DISPATCH
 #undef FUZZ_STEP
 
-void run_it() {
+gui_wrapper gui_wrappers[COMMAND_TYPES] = {};
+
+void run_it(void (*instead)()) {
     current = cmdroot;
     lent = lent_text{};   // nothing is lent from a walk that stopped before
-    if (print_docu) {
-        print_documentation();
+    if (instead) {
+        instead();
     } else if (endreason == ENDREASON_NONE) {
         if (!handlers[PRINT]) init_handlers();
         bool traced = infolevel >= DEBUG;

@@ -5,8 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/flow.h"
@@ -186,7 +185,6 @@ void logical_shortcut(command *cmd)
     }
 }
 
-void note_interpreter_thread();   // signals.cpp
 
 void exception(command *cmd)
 {

@@ -2,6 +2,9 @@
 // the label chain, break marks and switch numbers.
 #pragma once
 
+// Remembers the interpreter's thread, which signals are sent to (signals.cpp).
+void note_interpreter_thread();
+
 struct command;
 
 extern command *labelroot;   // chain of LABEL, USER_FUNCTION, cSUBLINK, END_FUNCTION

@@ -14,8 +14,8 @@ void popstrsym(command *);
 void pushstrptr(command *);
 void popcommand(command *);      // POP
 void pushfree(command *);        // PUSHFREE
-void compile(command *);         // COMPILE (driver/source.cpp)
-void do_error(command *);        // ERROR (driver/diagnostics.cpp)
+void compile(command *);         // COMPILE (frontend/source.cpp)
+void do_error(command *);        // ERROR (engine/error_statement.cpp)
 void mybind(command *);          // BIND (driver/bind.cpp)
 
 // Symbols, subroutines and arrays.

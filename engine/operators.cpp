@@ -3,7 +3,7 @@
 // every handler reads its operands before pushing the result.
 #include "engine/operators.h"
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"

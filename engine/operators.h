@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "engine/stack.h"
 
 // Where a number is used as an integer (counts, positions, logical and bit

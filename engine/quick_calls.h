@@ -3,7 +3,7 @@
 // shape; anything else runs command by command.
 #pragma once
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/stack.h"

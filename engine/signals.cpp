@@ -4,10 +4,8 @@
 
 #include <pthread.h>
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/flow.h"
-#include "gui/core/bridge.h"
 
 static pthread_t interpreter_thread;
 static bool interpreter_known = false;
@@ -28,7 +26,7 @@ void signal_handler(int sig)
         return;
     }
     signal(sig, SIG_DFL);
-    if (program_state == 4) zi_exit(1, zuv);
+    if (program_state == 4) exit_process(1);
     const char *message = nullptr;
     switch (sig) {
     case SIGHUP: message = "received signal HANGUP, cannot proceed."; break;

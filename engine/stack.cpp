@@ -2,11 +2,10 @@
 // program reaches a steady state without allocating.
 #include "engine/stack.h"
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
+#include "engine/handlers.h"
 #include "engine/symbols.h"
-#include "frontend/codegen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +14,6 @@
 stackentry *stackroot = nullptr;
 stackentry *stackhead = nullptr;
 
-static int labelcount = 0;
 constexpr int MAX_STACK_SLOTS = 10000000;
 static int stack_slots = 0;
 
@@ -180,57 +178,6 @@ void push_string_owned(char *text) {
     stackentry *e = push();
     e->type = stSTRING;
     e->pointer = text ? text : my_strdup("");
-}
-
-// Compile-time label routines.
-
-static char *new_label_name() {
-    char name[32];
-    std::snprintf(name, sizeof name, "***%d", labelcount++);
-    return my_strdup(name);
-}
-
-void pushname(const char *text) { push_string_copy(text); }
-
-void pushlabel() {
-    char *name = new_label_name();
-    command *c = add_command(GOTO, nullptr);
-    c->pointer = my_strdup(name);
-    stackentry *e = push();
-    e->type = stLABEL;
-    e->pointer = name;
-}
-
-void poplabel() {
-    stackentry *e = pop(stLABEL);
-    create_label(e->pointer, LABEL);
-}
-
-void pushgoto() {
-    char *name = new_label_name();
-    create_label(name, LABEL);
-    stackentry *e = push();
-    e->type = stGOTO;
-    e->pointer = name;  // not freed on reuse: kept by the LABEL's copy below
-}
-
-void popgoto() {
-    stackentry *e = pop(stGOTO);
-    command *c = add_command(GOTO, nullptr);
-    c->pointer = e->pointer;  // ownership moves to the command
-    e->pointer = nullptr;
-}
-
-void storelabel() {
-    stackentry *e = push();
-    e->type = stLABEL;
-    e->pointer = new_label_name();
-}
-
-void matchgoto() {
-    stackentry *top = stackhead->next;
-    command *c = add_command(GOTO, nullptr);
-    c->pointer = my_strdup(top && top->pointer ? top->pointer : "");
 }
 
 // Handlers.

@@ -93,20 +93,4 @@ void push_number(double value);
 void push_string_copy(const char *text);   // pushes a copy
 void push_string_owned(char *text);        // takes ownership (my_malloc'd)
 
-// Compile-time label routines (the parser keeps generated names on the stack).
-void pushname(const char *text);
-void pushlabel();
-void poplabel();
-void pushgoto();
-void popgoto();
-void storelabel();
-void matchgoto();
-
-// Command handlers of the stack.
-void pushdbl(command *cmd);
-void pushstr(command *cmd);
-void pushdblsym(command *cmd);
-void popdblsym(command *cmd);
-void pushstrsym(command *cmd);
-void popstrsym(command *cmd);
-void pushstrptr(command *cmd);
+// The stack's command handlers are declared in engine/handlers.h.

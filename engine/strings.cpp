@@ -1,7 +1,6 @@
 // String commands: in-place assignment to mid$/left$/right$, glob,
 // token/split into an array and token$/split$ off a variable.
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
@@ -9,7 +8,7 @@
 #include "engine/quick_strings.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/quick_calls.h"

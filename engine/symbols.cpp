@@ -3,11 +3,11 @@
 // call in steady state costs no heap allocation for its locals.
 #include "engine/symbols.h"
 
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/stack.h"
@@ -96,7 +96,7 @@ static const char *find_name(const char *name)
     return nullptr;
 }
 
-const char *intern_name(const char *name)
+static const char *intern_name(const char *name)
 {
     if (!name) return nullptr;
     if (const char *known = find_name(name)) return known;

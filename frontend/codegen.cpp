@@ -2,8 +2,7 @@
 // state they share with the flow-control commands.
 #include "frontend/codegen.h"
 
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 

@@ -23,5 +23,6 @@ void create_pushdbl(double value);
 void create_pushstr(const char *text);
 void create_function(int code);
 command *create_label(const char *name, int type);
+bool label_exists(const char *name);
 void report_missing(int level, const char *message);
 void reset_parser_state();

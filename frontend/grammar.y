@@ -1,16 +1,16 @@
 %{
 // Grammar and code generation: every reduced rule appends its commands, so
 // the command list is the program in postfix order.
-#include "driver/diagnostics.h"
-#include "driver/source.h"
-#include "driver/state.h"
-#include "builtins/function_codes.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
+#include "engine/function_codes.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/stack.h"
+#include "frontend/labels.h"
 #include "frontend/codegen.h"
 #include "frontend/scanner.h"
-#include "gui/core/gui_types.h"
+#include "gui/bridge/gui_types.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +35,6 @@ static int trace_print(FILE *f, const char *format, ...) {
 #define YYFPRINTF trace_print
 
 void create_docu(char *text);
-bool label_exists(const char *name);
 
 static command *add(int type) { return add_command(type, nullptr); }
 
@@ -215,6 +214,10 @@ static void check_instr() {
 %}
 
 %define parse.trace
+/* The statement-level ambiguities (mostly separators and the optional
+   parts of statements) resolve by shifting; this pins their number so a
+   new rule that adds one is noticed. */
+%expect 299
 
 %union {
     double fnum;

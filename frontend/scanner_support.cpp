@@ -2,8 +2,8 @@
 // buffer and the syntax-error report.
 #include "frontend/scanner.h"
 
-#include "driver/diagnostics.h"
-#include "driver/source.h"
+#include "base/diagnostics.h"
+#include "frontend/source.h"
 #include "grammar.tab.h"
 
 #include <cctype>

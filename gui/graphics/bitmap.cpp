@@ -2,8 +2,8 @@
 // height), BITMAP COLOUR, BITMAP REMOVE and SCREENSHOT.
 #include "gui/graphics/bitmap.h"
 
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

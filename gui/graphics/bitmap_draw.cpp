@@ -3,7 +3,7 @@
 // bitmap or canvas.
 #include "gui/graphics/bitmap.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QPainterPath>

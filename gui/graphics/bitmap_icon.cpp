@@ -3,7 +3,7 @@
 // an icon can be missing; the bitmap then stays transparent white.
 #include "gui/graphics/bitmap.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>

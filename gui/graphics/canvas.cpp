@@ -2,7 +2,7 @@
 // drawing and mouse statements need to find one.
 #include "gui/graphics/bitmap.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Views and drawing: VIEW, BOXVIEW, VIEW REMOVE, VIEW GET, VIEW DROPZONE,
 // the DRAW statements and the drawing settings.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 
@@ -248,7 +248,7 @@ static QStringList families() {
 
 static QString trimmed_field(const std::string &s) { return QString::fromUtf8(s.c_str()).trimmed(); }
 
-ZuvFont parse_font(const char *spec) {
+static ZuvFont parse_font(const char *spec) {
     ZuvFont f;
     f.font = plain_font();
     if (!std::strchr(spec, ',')) {

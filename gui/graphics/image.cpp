@@ -2,8 +2,8 @@
 // drawing them on views, bitmaps and canvases.
 #include "gui/graphics/bitmap.h"
 
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // with their alpha channel.
 #include "gui/graphics/bitmap.h"
 
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QFile>
 #include <QImageWriter>

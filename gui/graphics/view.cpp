@@ -1,7 +1,7 @@
 // ZuvView: retained drawing, mouse and key state, drop zone; ZuvBox.
 #include "gui/graphics/view.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QDragEnterEvent>

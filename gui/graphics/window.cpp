@@ -1,8 +1,8 @@
 // Windows: the window class, its message handler, and the window statements.
 #include "gui/graphics/window.h"
 
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Calendars: a date field with a pop-up month calendar. Dates are written
 // in the format given at creation ("DD.MM.YYYY", "MM/DD/YYYY", ...). A date
 // the user picks is reported as <id>:<date>|; CALENDAR SET is silent.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/controls.h"
 

@@ -6,7 +6,7 @@
 // with the rows added soon after it, so that adding row after row costs
 // the same for the ten-thousandth row as for the first: the view lays out
 // its rows once per batch, not once per row.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/lists.h"
 

@@ -3,7 +3,7 @@
 // one file needs.
 #pragma once
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
 #include <QAbstractButton>

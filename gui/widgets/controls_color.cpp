@@ -2,7 +2,7 @@
 // an entry field per component.
 #include "gui/widgets/controls.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QIntValidator>

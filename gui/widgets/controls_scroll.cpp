@@ -2,7 +2,7 @@
 // contents with one or two bars outside the view's frame.
 #include "gui/widgets/controls.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // labels at both ends, painted here since no toolkit slider has them.
 #include "gui/widgets/controls.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QAbstractSlider>

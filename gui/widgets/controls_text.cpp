@@ -1,7 +1,7 @@
 // One-line text controls and static texts.
 #include "gui/widgets/controls.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/urlview.h"
 

@@ -1,7 +1,7 @@
 // ALERT: a modal alert with up to three buttons; the interpreter waits
 // until the user presses one.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // FILEPANEL: choosing a file or folder to load, or a file to save; the
 // interpreter waits while the panel is open.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // PRINTER SETUP and PRINTER: the page set-up dialog, its settings kept in
 // a file of the program's choice, and printing a view or a text area page
 // by page. Without a printer the pages go to a PDF file named after the job.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDataStream>

@@ -2,7 +2,7 @@
 // the one the field shows. Only the user's choices are reported.
 #include "gui/widgets/lists.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // The LISTBOX statements also work on tree boxes, through ZuvItemList.
 #include "gui/widgets/lists.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QListWidget>

@@ -4,7 +4,7 @@
 // see a tree box as the list of the items it shows.
 #include "gui/widgets/lists.h"
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 
 #include <QSignalBlocker>

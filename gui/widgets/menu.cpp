@@ -2,7 +2,7 @@
 // SUBMENU SET. Selections reach the window as 'ZVme' and 'ZVsu' messages.
 #include "gui/widgets/menu.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 

@@ -2,8 +2,8 @@
 // waits until the user chooses an item or dismisses the menu.
 #include "gui/widgets/menu.h"
 
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 
 #include <QAction>

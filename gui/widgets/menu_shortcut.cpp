@@ -2,7 +2,7 @@
 // program's choice as its event.
 #include "gui/widgets/menu.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 

@@ -1,7 +1,7 @@
 // Desktop services: the clipboard and LAUNCH, which hands a folder, file,
 // program or web address to the desktop.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // THREAD GET and THREAD REMOVE: threads and processes ("teams") found by
 // name or command line in /proc, and killed by id.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 
 #include <algorithm>
 #include <cerrno>

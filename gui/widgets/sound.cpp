@@ -2,8 +2,8 @@
 // output when there is one; without one it still takes its time, so that
 // SOUND WAIT lasts as long as the sound would. WAV files are read here;
 // other formats go through the media back end's decoder where it has them.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/widgets/sound_wav.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // Spin controls: a label and a number field with arrows. A value the user
 // sets (arrows, keys, or a typed number confirmed with Return or by
 // leaving the field) is reported as <id>:<value>|; SPINCONTROL SET is silent.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/controls.h"
 

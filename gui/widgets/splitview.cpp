@@ -1,7 +1,7 @@
 // Split views: two panes, registered as id$ + "1" and id$ + "2", beside or
 // above each other with a divider the user can drag. Dragging queues no
 // event; SPLITVIEW GET reads where the divider is.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/pages.h"
 

@@ -1,6 +1,6 @@
 // Stack views: pages id$ + "1" ... id$ + n on top of each other, one shown
 // at a time, chosen by the program.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/pages.h"
 

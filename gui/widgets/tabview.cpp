@@ -1,7 +1,7 @@
 // Tab views: tabs above or below a page area; each tab's page is a
 // registered view named after the tab view and the tab's number. The user
 // choosing a tab is reported as <id>:<n>|; the program's changes are not.
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "gui/graphics/view.h"
 #include "gui/widgets/pages.h"
 

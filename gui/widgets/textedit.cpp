@@ -2,7 +2,7 @@
 // completion, and the Control moves.
 #include "gui/widgets/textedit.h"
 
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>

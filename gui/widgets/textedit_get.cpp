@@ -1,6 +1,6 @@
 // TEXTEDIT GET$ and TEXTEDIT GET: text, lines, state, positions, find.
-#include "builtins/function_codes.h"
-#include "gui/core/qt/gui.h"
+#include "engine/function_codes.h"
+#include "gui/qt/gui.h"
 #include "gui/widgets/textedit.h"
 
 #include <QScrollBar>

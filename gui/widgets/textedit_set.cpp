@@ -1,6 +1,6 @@
 // TEXTEDIT statements: create, add, clear, the SET commands and options,
 // fonts, and the colour lists.
-#include "gui/core/qt/gui.h"
+#include "gui/qt/gui.h"
 #include "gui/graphics/view.h"
 #include "gui/graphics/window.h"
 #include "gui/widgets/textedit.h"

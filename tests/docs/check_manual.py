@@ -147,7 +147,7 @@ def scanner_keywords(src):
 
 def catalog_forms(src):
     forms = set()
-    text = read(os.path.join(src, "gui", "core", "catalog.h"))
+    text = read(os.path.join(src, "gui", "bridge", "catalog.h"))
     for m in re.finditer(r'X\(\w+, \w+, \w+, "[ns]*", (?:[ns], )?[TNWZC], "([A-Z$ ]+)"\)', text):
         forms.add(m.group(1))
     return forms

@@ -8,9 +8,11 @@ directory, and checks the cases in which binding must refuse.
 import os
 import resource
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
 LIBA = 'export sub twice(x)\n  return 2 * x\nend sub\ndoc liba documentation\n'
 LIBB = 'export sub greet$(n$)\n  return "hi " + n$\nend sub\n'
@@ -22,14 +24,7 @@ MAIN = ('doc prog: prints its arguments\n'
         'while (peek("argument") > 0)\n  print "<" + peek$("argument") + ">"\nwend\n')
 MAGIC = b"__ToLvAnE_MaGiC_CoOkIe__"
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 def limit_file_size():
@@ -38,12 +33,7 @@ def limit_file_size():
 
 
 def run(cmd, cwd, stdin=b""):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
-    p = subprocess.run(cmd, input=stdin, capture_output=True, cwd=cwd, env=env, timeout=60,
-                       preexec_fn=limit_file_size)
-    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+    return harness.run(cmd, cwd, stdin=stdin, env=harness.console_env(), preexec_fn=limit_file_size)
 
 
 def expected_layout(interpreter, libs, main):
@@ -155,8 +145,7 @@ def main():
                                       f"interactive\n---Error: could not bind '{zuv}' and 'standard input' "
                                       "into 'typed'\n") and not os.path.exists(os.path.join(work, "typed")),
               f"interactive bind {err!r}")
-    print("bind tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("bind tests:")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
 BANNER = ("\n        zuv is Tolvane for Haiku/BeOS/Zeta. This is version 1.5,\n"
           "       built on i586-pc-beos at Sat Sep 13 21:00:00 CEST 2009\n\n")
 INTRO = BANNER + ("Enter your program and type RETURN twice when done.\n\n"
@@ -140,36 +143,25 @@ CASES = [
 
 
 def run(zuv, cwd, args, stdin):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
-    return subprocess.run([zuv] + args, input=stdin.encode(), capture_output=True, cwd=cwd, env=env,
-                          timeout=30)
+    return harness.run([zuv] + args, cwd, stdin=stdin, env=harness.console_env(), timeout=30)
 
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
-    failures = 0
+    check = harness.Checks()
     with tempfile.TemporaryDirectory() as tmp:
         for name, text in PROGRAMS.items():
-            with open(os.path.join(tmp, name), "w") as f:
-                f.write(text)
+            harness.write(tmp, name, text)
         for args, stdin, status, out, err in CASES:
-            p = run(zuv, tmp, args, stdin)
-            got = (p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace"))
-            if got != (status, out, err):
-                failures += 1
-                print(f"FAIL {args!r}\n  expected {(status, out, err)!r}\n  got      {got!r}")
+            got = run(zuv, tmp, args, stdin)
+            check(got == (status, out, err), f"{args!r}\n  expected {(status, out, err)!r}\n  got      {got!r}")
         # The licence notice: its wording is ours, its frame and its spellings are fixed.
-        texts = [run(zuv, tmp, [w], "") for w in ("-help-license", "-help-licence", "-license", "-lic")]
-        first = texts[0].stderr
-        if not (first.startswith(b"\n") and first.endswith(b"\n") and len(first) > 20):
-            failures += 1
-            print(f"FAIL licence notice is not framed: {first!r}")
-        for t in texts:
-            if t.returncode != 0 or t.stderr != first or t.stdout:
-                failures += 1
-                print(f"FAIL licence spellings differ: {t.args!r}")
+        texts = [(w, run(zuv, tmp, [w], "")) for w in ("-help-license", "-help-licence", "-license", "-lic")]
+        first = texts[0][1][2]
+        check(first.startswith("\n") and first.endswith("\n") and len(first) > 20,
+              f"licence notice is not framed: {first!r}")
+        for w, (status, out, err) in texts:
+            check(status == 0 and err == first and not out, f"licence spellings differ: {w!r}")
         # From a terminal the program is read line by line; RETURN twice ends it.
         master, slave = os.openpty()
         p = subprocess.Popen([zuv], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=tmp)
@@ -177,11 +169,10 @@ def main():
         os.write(master, b'print "typed on a terminal"\nprint 3\n\nprint "never"\n')
         out, err = p.communicate(timeout=30)
         os.close(master)
-        if (p.returncode, out, err) != (0, (INTRO + "typed on a terminal\n3\n").encode(), b""):
-            failures += 1
-            print(f"FAIL terminal input: {p.returncode} {out!r} {err!r}")
-    print(f"{len(CASES) + 2 - failures} of {len(CASES) + 2} passed")
-    return 1 if failures else 0
+        check((p.returncode, out, err) == (0, (INTRO + "typed on a terminal\n3\n").encode(), b""),
+              f"terminal input: {p.returncode} {out!r} {err!r}")
+    print(f"{len(CASES) + 2 - check.failures} of {len(CASES) + 2} passed")
+    return check.status()
 
 
 if __name__ == "__main__":

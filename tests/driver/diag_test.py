@@ -5,26 +5,19 @@ Usage: diag_test.py ZUV. The debug output is long; these checks look for
 the lines that matter, exactly, in the order they must come.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 def run(zuv, cwd, args, program):
-    with open(os.path.join(cwd, "dbg.zuv"), "w") as f:
-        f.write(program)
-    p = subprocess.run([zuv, *args, "dbg.zuv"], capture_output=True, cwd=cwd, timeout=60,
-                       stdin=subprocess.DEVNULL)
-    return p.returncode, p.stdout.decode(), p.stderr.decode().split("\n")
+    harness.write(cwd, "dbg.zuv", program)
+    status, out, err = harness.run([zuv, *args, "dbg.zuv"], cwd)
+    return status, out, err.split("\n")
 
 
 def in_order(lines, wanted):
@@ -80,8 +73,7 @@ def main():
               and "---Debug in dbg.zuv, line 2: executing 'END' t[root]b" in err, f"bison trace: {err[:12]!r}")
         status, out, err = run(zuv, tmp, ["-infolevel", "debug"], "print 5\n")
         check("Starting parse" not in err, "parser trace without -infolevel bison")
-    print("diagnostic tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("diagnostic tests:")
 
 
 if __name__ == "__main__":

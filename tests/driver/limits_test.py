@@ -7,18 +7,13 @@ directory, so that no huge file lives in the repository.
 import os
 import random
 import resource
-import subprocess
 import sys
 import tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 def limit_memory():
@@ -26,11 +21,8 @@ def limit_memory():
 
 
 def run(zuv, cwd, name, content, args=(), limit=None):
-    with open(os.path.join(cwd, name), "wb") as f:
-        f.write(content if isinstance(content, bytes) else content.encode())
-    p = subprocess.run([zuv, *args, name], capture_output=True, cwd=cwd, timeout=120, stdin=subprocess.DEVNULL,
-                       preexec_fn=limit)
-    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+    harness.write(cwd, name, content)
+    return harness.run([zuv, *args, name], cwd, timeout=120, preexec_fn=limit)
 
 
 def main():
@@ -94,8 +86,7 @@ def main():
                 data = " ".join(rng.choice(words) for _ in range(rng.randrange(1, 80))).encode()
             status, out, err = run(zuv, tmp, "fuzz.zuv", data)
             check(status in (0, 1, 2), f"random input {i} ended with status {status}: {data!r}"[:400])
-    print("limit tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("limit tests:")
 
 
 if __name__ == "__main__":

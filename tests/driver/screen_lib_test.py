@@ -6,18 +6,13 @@ in its address space; a screen program whose library cannot be loaded stops
 with an error like the one for a terminal that cannot be set up.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 # Whether the library is mapped into the interpreter itself, and the screen
@@ -36,11 +31,8 @@ SCREEN = 'print "before"\nclear screen\nprint "after"\n'
 
 
 def run(zuv, cwd, name, program, env):
-    with open(os.path.join(cwd, name), "w") as f:
-        f.write(program)
-    p = subprocess.run([zuv, name], capture_output=True, cwd=cwd, env=env, timeout=60,
-                       stdin=subprocess.DEVNULL)
-    return p.returncode, p.stdout.decode(), p.stderr.decode()
+    harness.write(cwd, name, program)
+    return harness.run([zuv, name], cwd, env=env)
 
 
 def main():
@@ -69,7 +61,7 @@ def main():
         check("could not set up the terminal screen (is TERM set?)" in err,
               f"without TERM: errors {err!r}")
         check(status == term_status == 1, f"statuses {status} (broken library), {term_status} (no TERM)")
-    return 1 if failures else 0
+    return check.status()
 
 
 if __name__ == "__main__":

@@ -5,10 +5,9 @@
 //
 // Input: byte 0 picks the operation, bytes 1..8 are a double, the rest is
 // text; a text holding a NUL byte is cut there into two texts.
-#include "builtins/format.h"
-#include "builtins/function_codes.h"
-#include "driver/diagnostics.h"
-#include "driver/state.h"
+#include "base/format.h"
+#include "engine/function_codes.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/handlers.h"

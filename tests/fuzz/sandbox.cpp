@@ -1,7 +1,8 @@
 // Child-per-input runner for the fuzz targets (see sandbox.h).
 #include "tests/fuzz/sandbox.h"
 
-#include "gui/core/application.h"
+#include "driver/driver.h"
+#include "gui/bridge/application.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,8 +21,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-const char *readSignature(int argc, char **argv);
 
 // The inline 8-bit counters of -fsanitize=fuzzer; the linker names the
 // section's bounds.
@@ -171,7 +170,7 @@ void setup() {
     static char *argv_check[] = {a0, a1, a2, nullptr};
     char **argv = mode == sandbox_mode::run ? argv_run : argv_check;
     int argc = mode == sandbox_mode::run ? 2 : 3;
-    auto *app = new ZuvInterface(argc, argv, readSignature(argc, argv));
+    auto *app = new ZuvInterface(argc, argv, readSignature(argc, argv), mmain);
     app->Run();
     int status = app->GetErrorCode();
     std::fflush(nullptr);

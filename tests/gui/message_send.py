@@ -5,8 +5,11 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
 zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+env = harness.gui_env()
 receiver = subprocess.Popen([zuv, "receiver.zuv"], cwd=here, env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
 # The receiver says when its toolkit (and so its socket) is up.

@@ -8,8 +8,11 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
 zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+env = harness.gui_env()
 prog = subprocess.Popen([zuv, "refs.zuv"], cwd=here, env=env, stdout=subprocess.PIPE,
                         stderr=subprocess.PIPE, text=True)
 first = prog.stdout.readline() + prog.stdout.readline()

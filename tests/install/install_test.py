@@ -80,6 +80,13 @@ def build_and_install(source, work, cmake, generator, cc, cxx):
     check(len(debs) == 1, f"cpack made {debs}")
     deb = os.path.join(work, debs[0])
     shutil.move(os.path.join(build, debs[0]), deb)
+    # The test hook is built but never installed; the programs below are
+    # driven through it, so it is put beside the installed module by hand.
+    modules = [d for d, _, files in os.walk(root) if "zuvgui.so" in files]
+    hooks = [os.path.join(d, f) for d, _, files in os.walk(root) for f in files if "zuvtesthook" in f]
+    check(len(modules) == 1 and not hooks, f"installed modules {modules}, test hooks {hooks}")
+    if modules:
+        shutil.copy(os.path.join(build, "zuvtesthook.so"), modules[0])
     # Nothing may come from the build tree any more.
     os.rename(build, build + ".away")
     return root, deb
@@ -249,6 +256,7 @@ def check_package(deb):
     for name in wanted:
         check(name in names, f"package lacks {name}")
     check(any(re.fullmatch(r"/usr/lib/([a-z0-9_-]+/)?zuv/zuvgui\.so", n) for n in names), "package lacks the module")
+    check(not any("zuvtesthook" in n for n in names), "package holds the test hook")
     status, depends, err = run(["dpkg-deb", "-f", deb, "Depends"])
     for dep in ("libqt6widgets6", "libqt6core6", "libncursesw6", "zlib1g", "genisoimage", "xdg-utils"):
         check(re.search(r"(^|, )" + dep + r"\b", depends), f"Depends lacks {dep}: {depends}")

@@ -23,7 +23,9 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from vt import Screen  # noqa: E402
+import harness  # noqa: E402
 
 ROWS, COLS = 25, 80
 LIMIT = 20.0  # seconds before a wait counts as a hang
@@ -46,14 +48,8 @@ class Session:
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         self.master, self.slave = master, slave
         self.start_modes = termios.tcgetattr(slave)
-        env = dict(os.environ, TERM="xterm", LINES=str(ROWS), COLUMNS=str(COLS))
-        for v in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-            env.pop(v, None)
-        for v, value in (env_changes or {}).items():
-            if value is None:
-                env.pop(v, None)
-            else:
-                env[v] = value
+        env = harness.console_env({"TERM": "xterm", "LINES": str(ROWS), "COLUMNS": str(COLS),
+                                   **(env_changes or {})})
         pid = os.fork()
         if pid == 0:
             os.setsid()

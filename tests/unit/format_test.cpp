@@ -1,7 +1,7 @@
 // myformat, dec2other and other2dec at their edges: exact texts, invalid
 // formats, results that do not fit, and the bounds of the destination.
-#include "builtins/format.h"
-#include "driver/diagnostics.h"
+#include "base/format.h"
+#include "base/diagnostics.h"
 
 #include <gtest/gtest.h>
 

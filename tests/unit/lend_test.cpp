@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "builtins/function_codes.h"
+#include "engine/function_codes.h"
 #include "engine/command.h"
 #include "engine/quick_strings.h"
 

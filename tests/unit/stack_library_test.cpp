@@ -1,6 +1,6 @@
 // Argument counting and type checks on the value stack, and the short
 // names that library records derive from their paths.
-#include "driver/state.h"
+#include "base/diagnostics.h"
 #include "engine/command.h"
 #include "engine/stack.h"
 

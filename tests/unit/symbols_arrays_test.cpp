@@ -1,7 +1,7 @@
 // Symbol lookup modes and the array offset conversions.
 #include <gtest/gtest.h>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "engine/arrays.h"
 #include "engine/symbols.h"
 

@@ -1,0 +1,312 @@
+// Entry point of the toolkit module: starts the Qt application in the
+// process's first thread and runs the interpreter's calls there, in order.
+#include "gui/bridge/catalog.h"
+#include "gui/qt/gui.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include "gui/graphics/window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QWidget>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <clocale>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+ZuvApplication *gui = nullptr;
+
+// ---- methods ---------------------------------------------------------------
+
+static gui_method methods[GUI_OPERATIONS];
+
+gui_register::gui_register(int op, gui_method m) {
+    if (op > 0 && op < GUI_OPERATIONS) methods[op] = m;
+}
+
+struct form_table {
+    const char *form[GUI_OPERATIONS] = {};
+    form_table() {
+#define ROW(type, wrapper, bridge, args, how, f) form[type] = f;
+#define FN_ROW(code, wrapper, bridge, args, result, how, f) form[GUI_FUNCTION_BASE + code] = f;
+        ZUV_GUI_STATEMENTS(ROW)
+        ZUV_GUI_FUNCTIONS(FN_ROW)
+#undef ROW
+#undef FN_ROW
+    }
+};
+static const form_table forms;
+
+void gui_error(gui_call &c, const char *message) {
+    if (c.status != gui_status::ok) return; // the first error is the one reported
+    c.status = gui_status::general_error;
+    c.message = message ? message : "";
+}
+
+void gui_type_error(gui_call &c, const char *id, const char *type_word) {
+    if (c.status != gui_status::ok) return;
+    c.status = gui_status::type_error;
+    c.message = id ? id : "";
+    c.type_word = type_word ? type_word : "";
+}
+
+static void execute(gui_call &c) {
+    if (c.op <= 0 || c.op >= GUI_OPERATIONS) return;
+    if (gui_method m = methods[c.op]) {
+        m(c);
+        return;
+    }
+    std::string msg = forms.form[c.op] ? forms.form[c.op] : "This statement";
+    msg += " is not available yet";
+    gui_error(c, msg.c_str());
+}
+
+// ---- helpers ---------------------------------------------------------------
+
+std::vector<std::string> comma_fields(const char *text) {
+    std::vector<std::string> fields(1);
+    for (const char *p = text; *p; p++) {
+        if (*p == ',') fields.emplace_back();
+        else fields.back() += *p;
+    }
+    return fields;
+}
+
+double pixels_to_points(double pixels) {
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return pixels * 72.0 / (screen ? screen->logicalDotsPerInch() : 96);
+}
+
+int arg_i(const gui_call &c, int i) {
+    double v = c.num[i];
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+
+static int pixel(double v) {
+    if (!(v == v)) return 0;
+    if (v > 1e8) return 100000000;
+    if (v < -1e8) return -100000000;
+    return int(std::floor(v + 0.5));
+}
+
+QRect be_rect(double x1, double y1, double x2, double y2) {
+    return QRect(QPoint(pixel(x1), pixel(y1)), QPoint(pixel(x2), pixel(y2)));
+}
+
+QRect arg_rect(const gui_call &c, int i) { return be_rect(c.num[i], c.num[i + 1], c.num[i + 2], c.num[i + 3]); }
+
+bool ifind(const char *haystack, const char *needle) {
+    if (!haystack || !needle) return false;
+    size_t n = std::strlen(needle);
+    for (const char *h = haystack; *h; h++) {
+        size_t k = 0;
+        while (k < n && h[k] &&
+               std::tolower(static_cast<unsigned char>(h[k])) == std::tolower(static_cast<unsigned char>(needle[k])))
+            k++;
+        if (k == n) return true;
+    }
+    return n == 0;
+}
+
+QFont plain_font() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
+QFont bold_font() {
+    QFont f = plain_font();
+    f.setBold(true);
+    return f;
+}
+QFont fixed_font() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+QColor panel_color() { return QApplication::palette().color(QPalette::Window); }
+
+// ---- the call queue --------------------------------------------------------
+
+namespace {
+
+struct job {
+    gui_call *wait = nullptr; // the interpreter waits for this one
+    gui_call call;            // a call nobody waits for
+};
+
+std::mutex qmutex;
+std::condition_variable qdone;
+std::vector<job> pending;
+bool drain_posted = false;
+bool call_done = false;
+std::atomic<unsigned> generation{1};
+QObject *drainer = nullptr;
+const QEvent::Type DrainEvent = QEvent::Type(QEvent::User + 17);
+constexpr size_t MAX_PENDING = 10000;
+constexpr int SHUTDOWN = -1;
+
+void drain() {
+    std::vector<job> jobs;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(qmutex);
+            jobs.swap(pending);
+            drain_posted = false;
+        }
+        if (jobs.empty()) return;
+        for (job &j : jobs) {
+            if (!j.wait) {
+                execute(j.call);
+                continue;
+            }
+            if (j.wait->op == SHUTDOWN) {
+                quit_all_windows();
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                QCoreApplication::exit(0);
+            } else {
+                execute(*j.wait);
+            }
+            {
+                std::lock_guard<std::mutex> lock(qmutex);
+                call_done = true;
+            }
+            qdone.notify_all();
+        }
+        jobs.clear();
+    }
+}
+
+class Drainer : public QObject {
+public:
+    bool event(QEvent *e) override {
+        if (e->type() != DrainEvent) return QObject::event(e);
+        drain();
+        return true;
+    }
+};
+
+void wake_locked_and_post(std::unique_lock<std::mutex> &lock) {
+    bool need = !drain_posted;
+    drain_posted = true;
+    lock.unlock();
+    if (need) QCoreApplication::postEvent(drainer, new QEvent(DrainEvent));
+}
+
+void call(gui_call *c) {
+    std::unique_lock<std::mutex> lock(qmutex);
+    job j;
+    j.wait = c;
+    pending.push_back(std::move(j));
+    call_done = false;
+    wake_locked_and_post(lock);
+    lock.lock();
+    qdone.wait(lock, [] { return call_done; });
+}
+
+void post(gui_call &&c) {
+    std::unique_lock<std::mutex> lock(qmutex);
+    job j;
+    j.call = std::move(c);
+    pending.push_back(std::move(j));
+    size_t n = pending.size();
+    wake_locked_and_post(lock);
+    if (n >= MAX_PENDING) {
+        // Keep the queue bounded when the program draws faster than the toolkit.
+        gui_call sync;
+        call(&sync);
+    }
+}
+
+unsigned current_generation() { return generation.load(std::memory_order_acquire); }
+
+void shutdown() {
+    gui_call c;
+    c.op = SHUTDOWN;
+    call(&c);
+}
+
+// Application-wide events: quit requests and the last mouse movement.
+class AppFilter : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        switch (e->type()) {
+        case QEvent::Quit:
+            if (o == qApp) {
+                gui->quit_flag = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            if (o->isWidgetType()) {
+                auto *w = static_cast<QWidget *>(o);
+                if (window_of(w)) {
+                    last = w;
+                    auto *m = static_cast<QMouseEvent *>(e);
+                    gui->last_global = m->globalPosition();
+                    gui->last_buttons = int(m->buttons());
+                }
+                gui->last_moved = last.data();
+            }
+            if (gui->cursor_obscured) {
+                gui->cursor_obscured = false;
+                QApplication::restoreOverrideCursor();
+            }
+            break;
+        case QEvent::Destroy:
+            if (o == last.data()) gui->last_moved = nullptr;
+            break;
+        default: break;
+        }
+        return false;
+    }
+    QPointer<QWidget> last;
+};
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &msg) {
+    // The toolkit's own chatter would mix with the program's diagnostics.
+    if (std::getenv("ZUV_QT_MESSAGES") || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+}
+
+} // namespace
+
+void registry_changed() { generation.fetch_add(1, std::memory_order_acq_rel); }
+
+extern "C" __attribute__((visibility("default"))) int zuvgui_main(gui_host *host) {
+    qInstallMessageHandler(quiet);
+    static int qargc = 1;
+    static char *qargv[2] = {host->argv && host->argc > 0 ? host->argv[0] : const_cast<char *>("zuv"), nullptr};
+    QApplication app(qargc, qargv);
+    // QApplication adopts the user's locale for the whole process; the
+    // interpreter prints and reads numbers ("%g", "%lf") and system error
+    // texts as in the C locale, before and after the first GUI statement.
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_MESSAGES, "C");
+    app.setQuitOnLastWindowClosed(false);
+    if (QStyle *style = QStyleFactory::create("Fusion")) app.setStyle(style);
+
+    ZuvApplication state;
+    state.host = host;
+    gui = &state;
+    Drainer d;
+    drainer = &d;
+    AppFilter filter;
+    app.installEventFilter(&filter);
+
+    host->call = call;
+    host->post = post;
+    host->generation = current_generation;
+    host->shutdown = shutdown;
+    start_scripting_server();
+    host->ready(host, true, nullptr);
+    app.exec();
+    gui = nullptr;
+    return 0;
+}
