@@ -162,6 +162,28 @@ void close_window(ZuvWindow *w) {
     w->deleteLater();
 }
 
+void activate_window(ZuvWindow *w) {
+    w->raise();
+    w->activateWindow();
+    // A window system that still counts the window as active (after a
+    // deactivation of our own) sends no activation: make it ours.
+    if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+}
+
+void deactivate_window(ZuvWindow *w) {
+    w->lower();
+    if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
+}
+
+ActiveWindowKeeper::ActiveWindowKeeper() : before(dynamic_cast<ZuvWindow *>(QApplication::activeWindow())) {}
+
+ActiveWindowKeeper::~ActiveWindowKeeper() {
+    // The window may have gone while the dialog was open.
+    if (!before || std::find(gui->windows.begin(), gui->windows.end(), before) == gui->windows.end()) return;
+    if (QApplication::activeWindow() == before || !before->isVisible()) return;
+    before->activateWindow();
+}
+
 ZUV_METHOD(CLOSEWIN) {
     ZuvView *v = view_lookup(c, arg_s(c, 0));
     if (!v) return;
@@ -263,13 +285,9 @@ ZUV_METHOD(WINSET4) {
         if (w->isMinimized()) w->showNormal();
         else w->showMinimized();
     } else if (ifind(option, "deactivate")) {
-        if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
+        deactivate_window(w);
     } else if (ifind(option, "activate")) {
-        w->raise();
-        w->activateWindow();
-        // A window system that still counts the window as active (after a
-        // deactivation of our own) sends no activation: make it ours.
-        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
+        activate_window(w);
     } else if (ifind(option, "disable-updates")) {
         w->setUpdatesEnabled(false);
     } else if (ifind(option, "enable-updates")) {

@@ -67,7 +67,9 @@ ZUV_FUNCTION(fGETMOUSEIN) {
         // The position and buttons of the last movement, not the live
         // pointer: the same events always give the same answer.
         QPointF p = v->mapFromGlobal(gui->last_global);
-        Qt::MouseButtons b(gui->last_buttons);
+        // A press released again before this poll counts as held once.
+        Qt::MouseButtons b = Qt::MouseButtons(gui->last_buttons) | gui->pressed;
+        gui->pressed = {};
         out += v->objectName().toStdString() + ":";
         format_mouse(out, int(p.x()), int(p.y()), (b & Qt::LeftButton) ? 1 : 0, (b & Qt::MiddleButton) ? 1 : 0,
                      (b & Qt::RightButton) ? 1 : 0);
@@ -78,7 +80,10 @@ ZUV_FUNCTION(fGETMOUSEMESSAGES) {
     const char *id = arg_s(c, 0);
     if (ZuvView *v = registered_view(id)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
-        format_mouse(c.result, v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary);
+        Qt::MouseButtons b = v->pressed;
+        v->pressed = {};
+        format_mouse(c.result, v->mouse_x, v->mouse_y, v->primary | bool(b & Qt::LeftButton),
+                     v->tertiary | bool(b & Qt::MiddleButton), v->secondary | bool(b & Qt::RightButton));
         return;
     }
     if (gui_canvas_mouse && gui_canvas_mouse(c, id, c.result)) return;

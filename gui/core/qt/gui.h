@@ -82,6 +82,7 @@ struct ZuvApplication {
     QWidget *last_moved = nullptr;
     QPointF last_global;               // where it was, in screen coordinates
     int last_buttons = 0;              // Qt::MouseButtons seen with it
+    Qt::MouseButtons pressed;          // pressed since MOUSE MESSAGE$ last reported
     bool cursor_obscured = false;
 
     QLocalServer *server = nullptr;
