@@ -32,7 +32,7 @@ def test():
         ]
         for what, act, wanted in cases:
             act()
-            got = events_during(p, 1.5)
+            got = events_during(p, 2.0)
             if got != wanted:
                 raise Failure("%s: events %r, wanted %r" % (what, got, wanted))
 

@@ -294,7 +294,7 @@ class Session:
     def click(self, wid, x, y, button=1):
         """A click at a point of the window's client area."""
         ox, oy = self.origin(wid)
-        self.xdo("mousemove", "--sync", ox + x, oy + y)
+        self.xdo("mousemove", ox + x, oy + y)
         self.xdo("click", button)
 
     def key(self, *keys):
@@ -302,6 +302,17 @@ class Session:
 
     def type(self, text):
         self.xdo("type", "--delay", "40", text)
+
+    def window_image(self, wid, name=None):
+        """What one window shows, read from the window itself. (A window
+        opened wholly inside another one of the same program reads as black
+        from the root window of Xvfb, also for a plain Qt program.)"""
+        data = subprocess.run(["xwd", "-id", str(wid), "-silent"], env=self.env, capture_output=True,
+                              timeout=20, check=True).stdout
+        img = read_xwd(data)
+        if name:
+            img.save_png(os.path.join(self.artifacts, name + ".png"))
+        return img
 
     def screenshot(self, name=None):
         data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
@@ -312,9 +323,9 @@ class Session:
         return img
 
 
-def main(test):
+def main(test, wm=None):
     """Runs test() and turns its failures into the exit status."""
-    require_tools()
+    require_tools((wm,) if wm else ())
     try:
         test()
     except Failure as e:

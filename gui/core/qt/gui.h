@@ -130,6 +130,10 @@ void set_follow(QWidget *w, int mode);
 // Applies the resizing modes of p's children after p changed its size.
 void follow_children(QWidget *p);
 
+// The widget style of every window (Fusion, scroll bars made plainer).
+class QStyle;
+QStyle *gui_style();
+
 // Fonts (Be sizes are pixels).
 QFont plain_font();
 QFont bold_font();

@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QWidget>
 #include <atomic>
 #include <cctype>
@@ -312,7 +311,7 @@ extern "C" __attribute__((visibility("default"))) int zuvgui_main(gui_host *host
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_MESSAGES, "C");
     app.setQuitOnLastWindowClosed(false);
-    if (QStyle *style = QStyleFactory::create("Fusion")) app.setStyle(style);
+    app.setStyle(gui_style());
     QApplication::setFont(plain_font());
 
     ZuvApplication state;
