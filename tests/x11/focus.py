@@ -13,10 +13,7 @@ ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 
 def test():
     with Session() as s:
-        p = s.run([ZUV, os.path.join(HERE, "focus.zuv")])
-        p.expect("^ready$")
-        w = s.window("Focus")
-        s.focus(w)
+        p, w = s.start(ZUV, os.path.join(HERE, "focus.zuv"), "Focus")
         # The first control of the chain takes the focus with the window.
         p.expect("^focus:name$")
         s.type("jane")

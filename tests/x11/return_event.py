@@ -15,10 +15,7 @@ def events_during(p, seconds):
 
 def test():
     with Session() as s:
-        p = s.run([ZUV, os.path.join(HERE, "events.zuv")])
-        p.expect("^ready$")
-        w = s.window("Events")
-        s.focus(w)
+        p, w = s.start(ZUV, os.path.join(HERE, "events.zuv"), "Events")
         p.expect(r"^event w:_Activated\|$")
         cases = [
             # (what the user does, the events it must queue, all of them)

@@ -12,10 +12,7 @@ ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 
 def test():
     with Session() as s:
-        p = s.run([ZUV, os.path.join(HERE, "mouse.zuv")])
-        p.expect("^ready$")
-        w = s.window("Mouse")
-        s.focus(w)
+        p, w = s.start(ZUV, os.path.join(HERE, "mouse.zuv"), "Mouse")
         p.expect(r"^event w:_Activated\|$")
         ox, oy = s.origin(w)
         s.xdo("mousemove", ox + 60, oy + 60)

@@ -242,6 +242,15 @@ class Session:
                         pass
                     p.wait(timeout=5)
 
+    def start(self, program, script, title):
+        """Runs a test program that prints "ready" when its windows are up,
+        and gives its window the focus; returns the program and the window."""
+        p = self.run([program, script])
+        p.expect("^ready$")
+        w = self.window(title)
+        self.focus(w)
+        return p, w
+
     def run(self, argv, cwd=None):
         p = Program(argv, self.env, cwd)
         self.programs.append(p)
@@ -307,21 +316,18 @@ class Session:
         """What one window shows, read from the window itself. (A window
         opened wholly inside another one of the same program reads as black
         from the root window of Xvfb, also for a plain Qt program.)"""
-        data = subprocess.run(["xwd", "-id", str(wid), "-silent"], env=self.env, capture_output=True,
-                              timeout=20, check=True).stdout
-        img = read_xwd(data)
-        if name:
-            img.save_png(os.path.join(self.artifacts, name + ".png"))
-        return img
+        return self._xwd(["-id", str(wid)], name)
 
     def screenshot(self, name=None):
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
+        return self._xwd(["-root"], name)
+
+    def _xwd(self, which, name):
+        data = subprocess.run(["xwd", "-silent"] + which, env=self.env, capture_output=True,
                               timeout=20, check=True).stdout
         img = read_xwd(data)
         if name:
             img.save_png(os.path.join(self.artifacts, name + ".png"))
         return img
-
 
 def main(test, wm=None):
     """Runs test() and turns its failures into the exit status."""
