@@ -41,8 +41,8 @@ def run(wm):
             raise Failure("%s: after the file panel the last activation event is %r" % (wm or "no manager", act))
         s.key("ctrl+s")
         p.expect("^done$", timeout=5)
-        if p.wait() != 0:
-            raise Failure("exit status %r" % p.proc.returncode)
+        if p.wait() != 0 or p.stderr:
+            raise Failure("exit status %r, stderr %r" % (p.proc.returncode, p.stderr[-2000:]))
 
 
 def test():

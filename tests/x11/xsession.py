@@ -53,7 +53,8 @@ class Program:
         self.seen = []
         self.stderr = b""
         threading.Thread(target=self._read, daemon=True).start()
-        threading.Thread(target=self._read_err, daemon=True).start()
+        self._err_thread = threading.Thread(target=self._read_err, daemon=True)
+        self._err_thread.start()
 
     def _read(self):
         for raw in self.proc.stdout:
@@ -106,10 +107,14 @@ class Program:
             out.append(got)
 
     def wait(self, timeout=20):
+        """Waits for the end; returns the exit status. What the program wrote
+        to standard error is in .stderr afterwards."""
         try:
-            return self.proc.wait(timeout=timeout)
+            status = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure("program did not end within %gs" % timeout)
+        self._err_thread.join(timeout)
+        return status
 
     def kill(self):
         if self.proc.poll() is None:
