@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A click whose press and release both fall between two polls of MOUSE
 MESSAGE$ is still seen once as a pressed button, by the form without a view
-and by the form for a view; the buttons read as released afterwards."""
+and by the form for a view or a canvas; the buttons read as released
+afterwards."""
 import os
 import sys
 
@@ -15,14 +16,17 @@ def test():
         p, w = s.start(ZUV, os.path.join(HERE, "mouse.zuv"), "Mouse")
         p.expect(r"^event w:_Activated\|$")
         ox, oy = s.origin(w)
-        s.xdo("mousemove", ox + 60, oy + 60)
-        s.xdo("mousemove", ox + 70, oy + 70)
-        for button, state in ((1, "1:0:0"), (3, "0:0:1"), (2, "0:1:0")):
-            s.xdo("click", button)        # press and release within a few milliseconds
-            got = p.lines_for(2.0)
-            wanted = ["window pad " + state, "view " + state, "window pad 0:0:0", "view 0:0:0"]
-            if sorted(got) != sorted(wanted):
-                raise Failure("button %d: %r, wanted %r" % (button, got, wanted))
+        for name, form, x, y in (("pad", "view", 60, 50), ("board", "canvas", 60, 115)):
+            s.xdo("mousemove", ox + x - 10, oy + y - 10)
+            s.xdo("mousemove", ox + x, oy + y)
+            p.lines_for(0.8)
+            for button, state in ((1, "1:0:0"), (3, "0:0:1"), (2, "0:1:0")):
+                s.xdo("click", button)        # press and release within a few milliseconds
+                got = p.lines_for(2.0)
+                wanted = ["window %s %s" % (name, state), "%s %s" % (form, state),
+                          "window %s 0:0:0" % name, "%s 0:0:0" % form]
+                if sorted(got) != sorted(wanted):
+                    raise Failure("%s, button %d: %r, wanted %r" % (name, button, got, wanted))
 
 
 if __name__ == "__main__":

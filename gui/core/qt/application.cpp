@@ -47,6 +47,14 @@ static void format_mouse(std::string &out, int x, int y, int b1, int b3, int b2)
            ":" + std::to_string(b2);
 }
 
+std::string stored_mouse(int x, int y, int primary, int tertiary, int secondary, Qt::MouseButtons &pressed) {
+    std::string out;
+    format_mouse(out, x, y, primary | bool(pressed & Qt::LeftButton), tertiary | bool(pressed & Qt::MiddleButton),
+                 secondary | bool(pressed & Qt::RightButton));
+    pressed = {};
+    return out;
+}
+
 // The view that MOUSE MESSAGE$ names for a widget under the mouse: the
 // program's own view or control that contains it.
 static QWidget *addressable(QWidget *w) {
@@ -80,10 +88,7 @@ ZUV_FUNCTION(fGETMOUSEMESSAGES) {
     const char *id = arg_s(c, 0);
     if (ZuvView *v = registered_view(id)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
-        Qt::MouseButtons b = v->pressed;
-        v->pressed = {};
-        format_mouse(c.result, v->mouse_x, v->mouse_y, v->primary | bool(b & Qt::LeftButton),
-                     v->tertiary | bool(b & Qt::MiddleButton), v->secondary | bool(b & Qt::RightButton));
+        c.result = stored_mouse(v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary, v->pressed);
         return;
     }
     if (gui_canvas_mouse && gui_canvas_mouse(c, id, c.result)) return;

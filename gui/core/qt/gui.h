@@ -140,6 +140,11 @@ QFont bold_font();
 QFont fixed_font();
 QColor panel_color();
 
+// The stored mouse state of a view or canvas as MOUSE MESSAGE$ view$ gives
+// it ("x:y:b1:b3:b2"): buttons pressed since the last report count as held
+// once, and are forgotten then.
+std::string stored_mouse(int x, int y, int primary, int tertiary, int secondary, Qt::MouseButtons &pressed);
+
 // Test hook: runs the next block of the test script (ZUV_TEST_GUI_SCRIPT)
 // before MESSAGE$ collects.
 void run_test_script_block();
