@@ -67,6 +67,9 @@ static QWidget *addressable(QWidget *w) {
 
 ZUV_FUNCTION(fGETMOUSEIN) {
     std::string &out = c.result;
+    // Each press is reported by the next poll only, with or without a window.
+    const Qt::MouseButtons pressed = gui->pressed;
+    gui->pressed = {};
     for (ZuvWindow *w : gui->windows) {
         if (!w->isActiveWindow()) continue;
         QWidget *v = gui->last_moved && window_of(gui->last_moved) == w ? addressable(gui->last_moved) : nullptr;
@@ -76,8 +79,7 @@ ZUV_FUNCTION(fGETMOUSEIN) {
         // pointer: the same events always give the same answer.
         QPointF p = v->mapFromGlobal(gui->last_global);
         // A press released again before this poll counts as held once.
-        Qt::MouseButtons b = Qt::MouseButtons(gui->last_buttons) | gui->pressed;
-        gui->pressed = {};
+        Qt::MouseButtons b = Qt::MouseButtons(gui->last_buttons) | pressed;
         out += v->objectName().toStdString() + ":";
         format_mouse(out, int(p.x()), int(p.y()), (b & Qt::LeftButton) ? 1 : 0, (b & Qt::MiddleButton) ? 1 : 0,
                      (b & Qt::RightButton) ? 1 : 0);
