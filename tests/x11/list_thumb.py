@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The scroll thumb of a list box and of a tree box, probed on the screen:
+"""The scroll thumb of a list box, a tree box and a text area, probed on the screen:
 one piece, at the top of the track while the first rows show, as long as
 the visible share of the rows gives, moving down with the wheel and ending
 at the bottom of the track with the last rows."""
@@ -12,7 +12,7 @@ from xsession import Failure, Session, main
 ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 BAR = 14
 # (name, the list's frame in the window: left, top, right, bottom)
-LISTS = [("list", (10, 10, 130, 180)), ("tree", (160, 10, 280, 180))]
+LISTS = [("list", (10, 10, 130, 180)), ("tree", (160, 10, 280, 180)), ("text", (310, 10, 430, 180))]
 ROWS = 40
 
 
