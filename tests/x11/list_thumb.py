@@ -5,9 +5,8 @@ the visible share of the rows gives, moving down with the wheel and ending
 at the bottom of the track with the last rows."""
 import os
 import sys
-import time
 
-from xsession import Failure, Session, main
+from xsession import Failure, Session, eventually, main
 
 ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 BAR = 14
@@ -37,17 +36,43 @@ def thumb_pieces(img, ox, oy, frame):
 
 
 def probe(s, w, what):
-    time.sleep(0.6)               # let the last repaint reach the screen
+    """The one thumb of each list, as (top, bottom)."""
     ox, oy = s.origin(w)
     img = s.screenshot()
     found = {}
     for name, frame in LISTS:
         pieces = thumb_pieces(img, ox, oy, frame)
         if len(pieces) != 1:
-            s.screenshot("list_thumb_failed")
             raise Failure("%s, %s: %d thumb pieces %r" % (what, name, len(pieces), pieces))
         found[name] = pieces[0]
     return found
+
+
+def first_rows(s, w):
+    found = probe(s, w, "first rows")
+    for name, (left, top, right, bottom) in LISTS:
+        t, b = found[name]
+        track = (bottom - top + 1) - 2 * BAR - 2
+        share = (b - t + 1) / track
+        # Each shows its first 13 or 14 of 40 rows: about a third.
+        if t - top > BAR + 3:
+            raise Failure("%s: thumb starts %d pixels below the top, not at the track's top" % (name, t - top))
+        if not 0.25 <= share <= 0.45:
+            raise Failure("%s: thumb is %.2f of the track, the rows shown are about 0.35" % (name, share))
+    return found
+
+
+def moved_down(s, w, name, was):
+    now = probe(s, w, "one wheel step")[name]
+    if not (now[0] > was[0] and abs((now[1] - now[0]) - (was[1] - was[0])) <= 2):
+        raise Failure("%s: after one wheel step the thumb is at %r, was %r" % (name, now, was))
+
+
+def at_bottom(s, w, name, bottom):
+    end = probe(s, w, "last rows")[name]
+    if bottom - end[1] > BAR + 3:
+        raise Failure("%s: with the last rows shown the thumb ends %d pixels above the bottom"
+                      % (name, bottom - end[1]))
 
 
 def test():
@@ -55,29 +80,16 @@ def test():
         p = s.run([ZUV, os.path.join(HERE, "lists.zuv")])
         p.expect("^ready$")
         w = s.window("Lists")
-        first = probe(s, w, "first rows")
-        for name, (left, top, right, bottom) in LISTS:
-            t, b = first[name]
-            track = (bottom - top + 1) - 2 * BAR - 2
-            share = (b - t + 1) / track
-            # The list shows its first 13 or 14 of 40 rows: about a third.
-            if t - top > BAR + 3:
-                raise Failure("%s: thumb starts %d pixels below the top, not at the track's top" % (name, t - top))
-            if not 0.25 <= share <= 0.45:
-                raise Failure("%s: thumb is %.2f of the track, the rows shown are about 0.35" % (name, share))
-        for name, (left, top, right, bottom) in LISTS:
-            s.click(w, (left + right) // 2, (top + bottom) // 2, 5)      # one wheel step down
-            moved = probe(s, w, "one wheel step")[name]
-            t, b = first[name]
-            if not (moved[0] > t and abs((moved[1] - moved[0]) - (b - t)) <= 2):
-                raise Failure("%s: after one wheel step the thumb is at %r, was %r" % (name, moved, first[name]))
-            ox, oy = s.origin(w)
-            s.xdo("mousemove", ox + (left + right) // 2, oy + (top + bottom) // 2)
-            s.xdo("click", "--repeat", "20", "--delay", "30", "5")
-            end = probe(s, w, "last rows")[name]
-            if bottom - end[1] > BAR + 3:
-                raise Failure("%s: with the last rows shown the thumb ends %d pixels above the bottom"
-                              % (name, bottom - end[1]))
+        try:
+            first = eventually(lambda: first_rows(s, w))
+            for name, (left, top, right, bottom) in LISTS:
+                s.click(w, (left + right) // 2, (top + bottom) // 2, 5)      # one wheel step down
+                eventually(lambda: moved_down(s, w, name, first[name]))
+                s.xdo("click", "--repeat", "20", "--delay", "30", "5")
+                eventually(lambda: at_bottom(s, w, name, bottom))
+        except Failure:
+            s.screenshot("list_thumb_failed")
+            raise
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import os
 import sys
 import time
 
-from xsession import Failure, Session, main
+from xsession import Failure, Session, eventually, main
 
 PELLMAR = sys.argv[1]
 PANEL = 239            # the panel colour's grey
@@ -67,33 +67,36 @@ def test():
         p = s.run([PELLMAR])
         w = s.window("Pellmar")
         s.focus(w)
-        time.sleep(1.0)
-        o = s.origin(w)
-        img = s.screenshot()
-        check_label(img, o, "Source Folder", 10, 30, 15)
-        check_label(img, o, "Target Folder", 10, 55, 40)
-        check_label(img, o, "ISO Name", 10, 80, 65)
-        check_box_row(img, o, 90, [10, 90, 180, 270], ["Joliet", "max ISO", "UDF"])
-        check_box_row(img, o, 110, [10, 90, 180, 270], ["Joliet-long", "rat. Rock", "dvd-video"])
-        check_box_row(img, o, 130, [10, 90], ["full ISO"])
+
+        def main_window():
+            o = s.origin(w)
+            img = s.screenshot()
+            check_label(img, o, "Source Folder", 10, 30, 15)
+            check_label(img, o, "Target Folder", 10, 55, 40)
+            check_label(img, o, "ISO Name", 10, 80, 65)
+            check_box_row(img, o, 90, [10, 90, 180, 270], ["Joliet", "max ISO", "UDF"])
+            check_box_row(img, o, 110, [10, 90, 180, 270], ["Joliet-long", "rat. Rock", "dvd-video"])
+            check_box_row(img, o, 130, [10, 90], ["full ISO"])
+        eventually(main_window)
 
         # The About window, from the menu.
         s.click(w, 15, 8)
         time.sleep(0.5)
         s.key("Down", "Return")
         about = s.window("About")
-        time.sleep(1.0)
-        img = s.window_image(about)
-        ax, ay, width = 0, 0, img.width
-        # "0.8 Beta / 30.11.2007" at 130, 60 ends inside the window.
-        end = last_ink(img, ax + 130, ax + width, ay + 50, ay + 62, 150)
-        if end is None or end >= ax + width - 3:
-            raise Failure("the version text at 130,60 runs to the window's edge (ink up to %r)" % end)
-        # The labels in the left column end before the values at 130.
-        for y in (60, 80, 100, 120):
-            end = last_ink(img, ax + 15, ax + 130, ay + y - 10, ay + y + 2, 150)
-            if end is None or end >= ax + 128:
-                raise Failure("the label at 15,%d runs into its value (ink up to %r)" % (y, end))
+
+        def about_window():
+            img = s.window_image(about)
+            # "0.8 Beta / 30.11.2007" at 130, 60 ends inside the window.
+            end = last_ink(img, 130, img.width, 50, 62, 150)
+            if end is None or end >= img.width - 3:
+                raise Failure("the version text at 130,60 runs to the window's edge (ink up to %r)" % end)
+            # The labels in the left column end before the values at 130.
+            for y in (60, 80, 100, 120):
+                end = last_ink(img, 15, 130, y - 10, y + 2, 150)
+                if end is None or end >= 128:
+                    raise Failure("the label at 15,%d runs into its value (ink up to %r)" % (y, end))
+        eventually(about_window)
         p.kill()
 
 

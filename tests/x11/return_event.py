@@ -9,8 +9,11 @@ from xsession import Failure, Session, main
 ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 
 
-def events_during(p, seconds):
-    return "".join(l[6:] for l in p.lines_for(seconds) if l.startswith("event "))
+def events_after(p, wanted):
+    """The events that arrive: at least as many as wanted holds, and any
+    that come soon after."""
+    lines = p.settle(wanted.count("|"), lambda l: l.startswith("event "))
+    return "".join(l[6:] for l in lines)
 
 
 def test():
@@ -29,7 +32,7 @@ def test():
         ]
         for what, act, wanted in cases:
             act()
-            got = events_during(p, 2.0)
+            got = events_after(p, wanted)
             if got != wanted:
                 raise Failure("%s: events %r, wanted %r" % (what, got, wanted))
 

@@ -22,7 +22,7 @@ def test():
             p.lines_for(0.8)
             for button, state in ((1, "1:0:0"), (3, "0:0:1"), (2, "0:1:0")):
                 s.xdo("click", button)        # press and release within a few milliseconds
-                got = p.lines_for(2.0)
+                got = p.settle(4, quiet=1.0)
                 wanted = ["window %s %s" % (name, state), "%s %s" % (form, state),
                           "window %s 0:0:0" % name, "%s 0:0:0" % form]
                 if sorted(got) != sorted(wanted):

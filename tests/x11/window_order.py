@@ -4,19 +4,24 @@ brings it to the front and activates it: seen on the screen where two
 windows overlap, with and without a window manager."""
 import os
 import sys
-import time
 
-from xsession import Failure, Session, main
+from xsession import Failure, Session, eventually, main
 
 ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 RED, BLUE = (255, 0, 0), (0, 0, 255)
 
 
-def on_top(s, wa):
-    """The colour seen where the two windows overlap."""
-    time.sleep(0.5)
-    ax, ay = s.origin(wa)
-    return s.screenshot().rgb(ax + 150, ay + 150)
+def in_front(s, wa, colour, what):
+    """The window of that colour is seen where the two windows overlap."""
+    def check():
+        ax, ay = s.origin(wa)
+        if s.screenshot().rgb(ax + 150, ay + 150) != colour:
+            raise Failure(what)
+    try:
+        eventually(check)
+    except Failure:
+        s.screenshot("window_order_failed")
+        raise
 
 
 def run(wm):
@@ -26,18 +31,13 @@ def run(wm):
         p.expect("^ready$")
         wa, wb = s.window("Lower A"), s.window("Lower B")
         s.focus(wb)
-        if on_top(s, wa) != BLUE:
-            raise Failure("%s: B is not in front at the start" % label)
+        in_front(s, wa, BLUE, "%s: B is not in front at the start" % label)
         s.click(wb, 150, 180)
         p.expect("^lowered$")
-        if on_top(s, wa) != RED:
-            s.screenshot("window_order_failed")
-            raise Failure("%s: B stayed in front after \"Deactivated\"" % label)
+        in_front(s, wa, RED, "%s: B stayed in front after \"Deactivated\"" % label)
         s.click(wa, 50, 20)
         p.expect("^raised$")
-        if on_top(s, wa) != BLUE:
-            s.screenshot("window_order_failed")
-            raise Failure("%s: B did not come to the front after \"Activated\"" % label)
+        in_front(s, wa, BLUE, "%s: B did not come to the front after \"Activated\"" % label)
         # B is the active window again: the last activation event is its own.
         got = "".join(l[6:] for l in p.lines_for(1.0) if l.startswith("event "))
         acts = [e for e in got.split("|") if e.endswith(("_Activated", "_Deactivated"))]

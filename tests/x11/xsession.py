@@ -42,6 +42,19 @@ def deadline_loop(seconds, what):
     raise Failure("timed out after %gs: %s" % (seconds, what))
 
 
+def eventually(check, timeout=10):
+    """Runs check() until it passes (returns without Failure), for probes
+    of a screen that may still be repainting; the last failure stands."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            return check()
+        except Failure:
+            if time.monotonic() >= end:
+                raise
+            time.sleep(0.3)
+
+
 class Program:
     """A running program; its standard output is read line by line."""
 
@@ -88,6 +101,30 @@ class Program:
             m = re.search(pattern, got)
             if m:
                 return m
+
+    def settle(self, count, pick=lambda line: True, timeout=10, quiet=1.5):
+        """The picked lines printed from now on: waits (up to timeout) for
+        `count` of them, then goes on until no line came for `quiet`
+        seconds, so that a late extra line is caught too."""
+        got, end = [], time.monotonic() + timeout
+        while len(got) < count:
+            left = end - time.monotonic()
+            if left <= 0:
+                return got
+            try:
+                line = self.lines.get(timeout=left)
+            except queue.Empty:
+                return got
+            if line is None:
+                return got
+            self.seen.append(line)
+            if pick(line):
+                got.append(line)
+        while True:
+            more = self.lines_for(quiet)
+            if not more:
+                return got
+            got += [l for l in more if pick(l)]
 
     def lines_for(self, seconds):
         """Every line printed during the next few seconds."""
