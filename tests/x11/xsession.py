@@ -106,42 +106,35 @@ class Program:
         """The picked lines printed from now on: waits (up to timeout) for
         `count` of them, then goes on until no line came for `quiet`
         seconds, so that a late extra line is caught too."""
-        got, end = [], time.monotonic() + timeout
-        while len(got) < count:
-            left = end - time.monotonic()
-            if left <= 0:
-                return got
-            try:
-                line = self.lines.get(timeout=left)
-            except queue.Empty:
-                return got
-            if line is None:
-                return got
-            self.seen.append(line)
-            if pick(line):
-                got.append(line)
-        while True:
-            more = self.lines_for(quiet)
+        got = self._gather(timeout, pick, count)
+        while len(got) >= count:
+            more = self._gather(quiet, pick)
             if not more:
-                return got
-            got += [l for l in more if pick(l)]
+                break
+            got += more
+        return got
 
     def lines_for(self, seconds):
         """Every line printed during the next few seconds."""
-        out = []
-        end = time.monotonic() + seconds
-        while True:
+        return self._gather(seconds)
+
+    def _gather(self, seconds, pick=lambda line: True, count=None):
+        """Picked lines printed within the time, or until there are count."""
+        out, end = [], time.monotonic() + seconds
+        while count is None or len(out) < count:
             left = end - time.monotonic()
             if left <= 0:
-                return out
+                break
             try:
                 got = self.lines.get(timeout=left)
             except queue.Empty:
-                return out
+                break
             if got is None:
-                return out
+                break
             self.seen.append(got)
-            out.append(got)
+            if pick(got):
+                out.append(got)
+        return out
 
     def wait(self, timeout=20):
         """Waits for the end; returns the exit status. What the program wrote
