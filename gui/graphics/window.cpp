@@ -162,14 +162,6 @@ void close_window(ZuvWindow *w) {
     w->deleteLater();
 }
 
-void activate_window(ZuvWindow *w) {
-    w->raise();
-    w->activateWindow();
-    // A window system that still counts the window as active (after a
-    // deactivation of our own) sends no activation: make it ours.
-    if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
-}
-
 void deactivate_window(ZuvWindow *w) {
     w->lower();
     if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
@@ -287,7 +279,11 @@ ZUV_METHOD(WINSET4) {
     } else if (ifind(option, "deactivate")) {
         deactivate_window(w);
     } else if (ifind(option, "activate")) {
-        activate_window(w);
+        w->raise();
+        w->activateWindow();
+        // A window system that still counts the window as active (after a
+        // deactivation of our own) sends no activation: make it ours.
+        if (QApplication::activeWindow() != w) QApplication::setActiveWindow(w);
     } else if (ifind(option, "disable-updates")) {
         w->setUpdatesEnabled(false);
     } else if (ifind(option, "enable-updates")) {

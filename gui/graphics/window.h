@@ -60,8 +60,6 @@ protected:
 // Tears the window down: its views leave the registry, the window closes.
 void close_window(ZuvWindow *w);
 
-// Brings the window to the front and makes it the active one.
-void activate_window(ZuvWindow *w);
 // Sends the window behind the others and takes the activation from it.
 void deactivate_window(ZuvWindow *w);
 
