@@ -24,6 +24,16 @@ class Failure(Exception):
     pass
 
 
+def _die_with_parent():
+    """Runs in each child before it starts: it ends with the test, also when
+    the test itself is killed (by CTest's time-out)."""
+    try:
+        import ctypes
+        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)   # PR_SET_PDEATHSIG
+    except OSError:
+        pass
+
+
 def require_tools(extra=()):
     """Skips the test when a tool is missing, except in CI, where a missing
     tool is a failure of the set-up."""
@@ -61,7 +71,7 @@ class Program:
     def __init__(self, argv, env, cwd):
         self.proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     start_new_session=True)
+                                     start_new_session=True, preexec_fn=_die_with_parent)
         self.lines = queue.Queue()
         self.seen = []
         self.stderr = b""
@@ -230,7 +240,7 @@ class Session:
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", self.size + "x24",
                                  "-nolisten", "tcp", "-noreset"],
                                 pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+                                start_new_session=True, preexec_fn=_die_with_parent)
         os.close(w)
         self.procs.append(xvfb)
         got = b""
@@ -253,7 +263,7 @@ class Session:
             self.env.pop(key, None)
         if self.wm:
             wm = subprocess.Popen([self.wm], env=self.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True)
+                                  stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
             self.procs.append(wm)
             # The manager is up once it names itself on the root window.
             for _ in deadline_loop(20, "the window manager to start"):
