@@ -6,7 +6,7 @@ reaching Pellmar's window without a click: Shift+Tab and Space open the
 panel again, from the button that had the focus."""
 import sys
 
-from xsession import Session, main
+from xsession import Failure, Session, eventually, main
 
 PELLMAR = sys.argv[1]
 
@@ -16,7 +16,16 @@ def test():
         p = s.run([PELLMAR])
         w = s.window("Pellmar")
         s.focus(w)
-        s.key("Tab", "space")                   # from the source field to its "v" button
+
+        def built():
+            # The window is complete once its last control, "create", shows.
+            ox, oy = s.origin(w)
+            img = s.screenshot()
+            if not any(max(img.rgb(ox + x, oy + 47 + 318)) < 150 for x in range(140, 240)):
+                raise Failure("Pellmar's window is not complete")
+        eventually(built)
+        s.click(w, 150, 72)                     # into the source field
+        s.key("Tab", "space")                   # on to its "v" button, which opens the panel
         for again in (False, True):
             panel = s.window("Select Source Folder")
             s.focus(panel)

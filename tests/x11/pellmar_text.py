@@ -5,7 +5,6 @@ check box's label before its right-hand neighbour, and the About window's
 texts inside the window. Probed on a screenshot of the real windows."""
 import os
 import sys
-import time
 
 from xsession import Failure, Session, eventually, main
 
@@ -80,8 +79,9 @@ def test():
         eventually(main_window)
 
         # The About window, from the menu.
+        before = s.visible_windows()
         s.click(w, 15, 8)
-        time.sleep(0.5)
+        s.new_window(before)                  # the menu is open
         s.key("Down", "Return")
         about = s.window("About")
 

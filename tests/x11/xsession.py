@@ -322,6 +322,18 @@ class Session:
             if ids:
                 return int(ids[-1])
 
+    def visible_windows(self):
+        """The ids of every mapped window of any program, pop-up menus too."""
+        out = self.tool(["xdotool", "search", "--onlyvisible", "--classname", "."], check=False)
+        return set(int(i) for i in out.split())
+
+    def new_window(self, before, timeout=15):
+        """Waits for a window that was not among `before` to be mapped."""
+        for _ in deadline_loop(timeout, "a new window to appear"):
+            added = self.visible_windows() - before
+            if added:
+                return added.pop()
+
     def gone(self, wid, timeout=15):
         for _ in deadline_loop(timeout, "window %d to go" % wid):
             r = subprocess.run(["xdotool", "getwindowgeometry", str(wid)], env=self.env,
