@@ -14,8 +14,7 @@ PELLMAR = sys.argv[1]
 def test():
     with Session() as s:
         p = s.run([PELLMAR])
-        w = s.window("Pellmar")
-        s.focus(w)
+        w = s.focused("Pellmar")
 
         def built():
             # The window is complete once its last control, "create", shows.

@@ -64,8 +64,7 @@ def check_box_row(img, o, y, xs, names):
 def test():
     with Session() as s:
         p = s.run([PELLMAR])
-        w = s.window("Pellmar")
-        s.focus(w)
+        w = s.focused("Pellmar")
 
         def main_window():
             o = s.origin(w)

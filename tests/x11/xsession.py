@@ -292,9 +292,13 @@ class Session:
         and gives its window the focus; returns the program and the window."""
         p = self.run([program, script])
         p.expect("^ready$")
+        return p, self.focused(title)
+
+    def focused(self, title):
+        """The window with that title, once it is mapped, with the focus."""
         w = self.window(title)
         self.focus(w)
-        return p, w
+        return w
 
     def run(self, argv, cwd=None):
         p = Program(argv, self.env, cwd)
