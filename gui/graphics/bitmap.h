@@ -45,6 +45,7 @@ public:
     int outside = 1;
     int mouse_x = 0, mouse_y = 0;
     int primary = 0, tertiary = 0, secondary = 0;
+    Qt::MouseButtons pressed;   // pressed since MOUSE MESSAGE$ last read this canvas
 
 protected:
     void paintEvent(QPaintEvent *e) override;

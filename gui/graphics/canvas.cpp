@@ -67,7 +67,10 @@ void ZuvBitmapView::store_mouse(const QPointF &pos, Qt::MouseButtons buttons) {
     secondary = (buttons & Qt::RightButton) ? 1 : 0;
 }
 
-void ZuvBitmapView::mousePressEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
+void ZuvBitmapView::mousePressEvent(QMouseEvent *e) {
+    store_mouse(e->position(), e->buttons());
+    pressed |= e->button();
+}
 void ZuvBitmapView::mouseReleaseEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
 
 void ZuvBitmapView::mouseMoveEvent(QMouseEvent *e) {
@@ -131,8 +134,7 @@ static bool canvas_mouse(gui_call &c, const char *target, std::string &out) {
         gui_error(c, "Unable to lock window");
         return true;
     }
-    out += std::to_string(v->mouse_x) + ":" + std::to_string(v->mouse_y) + ":" + std::to_string(v->primary) + ":" +
-           std::to_string(v->tertiary) + ":" + std::to_string(v->secondary);
+    out += stored_mouse(v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary, v->pressed);
     return true;
 }
 

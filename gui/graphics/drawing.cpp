@@ -92,7 +92,12 @@ ZUV_FUNCTION(fVIEWGETNUM) {
     case 2: c.number = be_width(g); break;
     case 3: c.number = be_height(g); break;
     case 4: c.number = 1; break;
-    case 5: c.number = found->window()->focusWidget() == found ? 1 : 0; break;
+    case 5: {
+        // A text control or drop box has the focus in its field.
+        QWidget *f = found->window()->focusWidget();
+        c.number = f && (f == found || found->focusProxy() == f) ? 1 : 0;
+        break;
+    }
     }
 }
 

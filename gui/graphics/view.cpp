@@ -264,7 +264,10 @@ void ZuvView::store_mouse(const QPointF &pos, Qt::MouseButtons buttons) {
     secondary = (buttons & Qt::RightButton) ? 1 : 0;
 }
 
-void ZuvView::mousePressEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
+void ZuvView::mousePressEvent(QMouseEvent *e) {
+    store_mouse(e->position(), e->buttons());
+    pressed |= e->button();
+}
 void ZuvView::mouseReleaseEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
 
 void ZuvView::mouseMoveEvent(QMouseEvent *e) {

@@ -69,6 +69,9 @@ public:
     int outside = 1;
     int mouse_x = 0, mouse_y = 0;
     int primary = 0, tertiary = 0, secondary = 0;
+    // Buttons pressed since MOUSE MESSAGE$ last read this view, so that a
+    // click shorter than one poll is still seen once.
+    Qt::MouseButtons pressed;
     bool drop_zone = false;
     std::string key;
 
@@ -100,7 +103,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
-    bool focusNextPrevChild(bool) override { return false; } // tab is a key like any other
+    // Tab is a key like any other while the view itself has the focus; from
+    // a control inside the view it moves along the window's focus chain.
+    bool focusNextPrevChild(bool next) override {
+        return window()->focusWidget() == this ? false : QWidget::focusNextPrevChild(next);
+    }
 
 private:
     QImage cache;

@@ -167,6 +167,20 @@ void close_window(ZuvWindow *w) {
     w->deleteLater();
 }
 
+void deactivate_window(ZuvWindow *w) {
+    w->lower();
+    if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
+}
+
+ActiveWindowKeeper::ActiveWindowKeeper() : before(dynamic_cast<ZuvWindow *>(QApplication::activeWindow())) {}
+
+ActiveWindowKeeper::~ActiveWindowKeeper() {
+    // The window may have gone while the dialog was open.
+    if (!before || std::find(gui->windows.begin(), gui->windows.end(), before) == gui->windows.end()) return;
+    if (QApplication::activeWindow() == before || !before->isVisible()) return;
+    before->activateWindow();
+}
+
 ZUV_METHOD(CLOSEWIN) {
     ZuvView *v = view_lookup(c, arg_s(c, 0));
     if (!v) return;
@@ -268,7 +282,7 @@ ZUV_METHOD(WINSET4) {
         if (w->isMinimized()) w->showNormal();
         else w->showMinimized();
     } else if (ifind(option, "deactivate")) {
-        if (QApplication::activeWindow() == w) QApplication::setActiveWindow(nullptr);
+        deactivate_window(w);
     } else if (ifind(option, "activate")) {
         // An activated window is one the user sees: a minimized one comes back.
         if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);

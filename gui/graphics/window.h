@@ -59,3 +59,20 @@ protected:
 
 // Tears the window down: its views leave the registry, the window closes.
 void close_window(ZuvWindow *w);
+
+// Sends the window behind the others and takes the activation from it.
+void deactivate_window(ZuvWindow *w);
+
+// Held around a modal dialog: when it has closed, the window that was
+// active before it is active again (a bare X server gives the focus to
+// nobody).
+class ActiveWindowKeeper {
+public:
+    ActiveWindowKeeper();
+    ~ActiveWindowKeeper();
+    ActiveWindowKeeper(const ActiveWindowKeeper &) = delete;
+    ActiveWindowKeeper &operator=(const ActiveWindowKeeper &) = delete;
+
+private:
+    ZuvWindow *before;
+};

@@ -47,6 +47,14 @@ static void format_mouse(std::string &out, int x, int y, int b1, int b3, int b2)
            ":" + std::to_string(b2);
 }
 
+std::string stored_mouse(int x, int y, int primary, int tertiary, int secondary, Qt::MouseButtons &pressed) {
+    std::string out;
+    format_mouse(out, x, y, primary | bool(pressed & Qt::LeftButton), tertiary | bool(pressed & Qt::MiddleButton),
+                 secondary | bool(pressed & Qt::RightButton));
+    pressed = {};
+    return out;
+}
+
 // The view that MOUSE MESSAGE$ names for a widget under the mouse: the
 // program's own view or control that contains it.
 static QWidget *addressable(QWidget *w) {
@@ -59,6 +67,9 @@ static QWidget *addressable(QWidget *w) {
 
 ZUV_FUNCTION(fGETMOUSEIN) {
     std::string &out = c.result;
+    // Each press is reported by the next poll only, with or without a window.
+    const Qt::MouseButtons pressed = gui->pressed;
+    gui->pressed = {};
     for (ZuvWindow *w : gui->windows) {
         if (!w->isActiveWindow()) continue;
         QWidget *v = gui->last_moved && window_of(gui->last_moved) == w ? addressable(gui->last_moved) : nullptr;
@@ -67,7 +78,8 @@ ZUV_FUNCTION(fGETMOUSEIN) {
         // The position and buttons of the last movement, not the live
         // pointer: the same events always give the same answer.
         QPointF p = v->mapFromGlobal(gui->last_global);
-        Qt::MouseButtons b(gui->last_buttons);
+        // A press released again before this poll counts as held once.
+        Qt::MouseButtons b = Qt::MouseButtons(gui->last_buttons) | pressed;
         out += v->objectName().toStdString() + ":";
         format_mouse(out, int(p.x()), int(p.y()), (b & Qt::LeftButton) ? 1 : 0, (b & Qt::MiddleButton) ? 1 : 0,
                      (b & Qt::RightButton) ? 1 : 0);
@@ -78,7 +90,7 @@ ZUV_FUNCTION(fGETMOUSEMESSAGES) {
     const char *id = arg_s(c, 0);
     if (ZuvView *v = registered_view(id)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
-        format_mouse(c.result, v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary);
+        c.result = stored_mouse(v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary, v->pressed);
         return;
     }
     if (gui_canvas_mouse && gui_canvas_mouse(c, id, c.result)) return;

@@ -11,10 +11,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QPalette>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QWidget>
 #include <atomic>
 #include <cctype>
@@ -123,13 +121,23 @@ bool ifind(const char *haystack, const char *needle) {
     return n == 0;
 }
 
-QFont plain_font() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
+// The fonts are fixed, like the widget style, whatever the desktop's
+// settings: programs place their texts for these metrics (the plain font
+// is 10 pixels high, so that "Source Folder" fits in 70 pixels). Where the
+// family is missing, the font system picks the closest one.
+static QFont gui_font(const char *family, QFont::StyleHint hint) {
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(hint);
+    f.setPointSizeF(pixels_to_points(10));
+    return f;
+}
+QFont plain_font() { return gui_font("DejaVu Sans", QFont::SansSerif); }
 QFont bold_font() {
     QFont f = plain_font();
     f.setBold(true);
     return f;
 }
-QFont fixed_font() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+QFont fixed_font() { return gui_font("DejaVu Sans Mono", QFont::Monospace); }
 QColor panel_color() { return QApplication::palette().color(QPalette::Window); }
 
 // ---- the call queue --------------------------------------------------------
@@ -259,6 +267,19 @@ public:
                 QApplication::restoreOverrideCursor();
             }
             break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            // Buttons change where the pointer last moved; a press is kept
+            // until MOUSE MESSAGE$ has reported it.
+            if (o->isWidgetType() && window_of(static_cast<QWidget *>(o))) {
+                auto *m = static_cast<QMouseEvent *>(e);
+                last = static_cast<QWidget *>(o);
+                gui->last_moved = last.data();
+                gui->last_global = m->globalPosition();
+                gui->last_buttons = int(m->buttons());
+                if (e->type() == QEvent::MouseButtonPress) gui->pressed |= m->button();
+            }
+            break;
         case QEvent::Destroy:
             if (o == last.data()) gui->last_moved = nullptr;
             break;
@@ -290,7 +311,8 @@ extern "C" __attribute__((visibility("default"))) int zuvgui_main(gui_host *host
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_MESSAGES, "C");
     app.setQuitOnLastWindowClosed(false);
-    if (QStyle *style = QStyleFactory::create("Fusion")) app.setStyle(style);
+    app.setStyle(gui_style());
+    QApplication::setFont(plain_font());
 
     ZuvApplication state;
     state.host = host;

@@ -82,6 +82,7 @@ struct ZuvApplication {
     QWidget *last_moved = nullptr;
     QPointF last_global;               // where it was, in screen coordinates
     int last_buttons = 0;              // Qt::MouseButtons seen with it
+    Qt::MouseButtons pressed;          // pressed since MOUSE MESSAGE$ last reported
     bool cursor_obscured = false;
 
     QLocalServer *server = nullptr;
@@ -129,11 +130,20 @@ void set_follow(QWidget *w, int mode);
 // Applies the resizing modes of p's children after p changed its size.
 void follow_children(QWidget *p);
 
+// The widget style of every window (Fusion, scroll bars made plainer).
+class QStyle;
+QStyle *gui_style();
+
 // Fonts (Be sizes are pixels).
 QFont plain_font();
 QFont bold_font();
 QFont fixed_font();
 QColor panel_color();
+
+// The stored mouse state of a view or canvas as MOUSE MESSAGE$ view$ gives
+// it ("x:y:b1:b3:b2"): buttons pressed since the last report count as held
+// once, and are forgotten then.
+std::string stored_mouse(int x, int y, int primary, int tertiary, int secondary, Qt::MouseButtons &pressed);
 
 // Test hook: runs the next block of the test script (ZUV_TEST_GUI_SCRIPT)
 // before MESSAGE$ collects.

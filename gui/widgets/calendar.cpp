@@ -57,9 +57,9 @@ QDate read_date(const QString &text, const QString &format) {
 
 class ZuvCalendar : public QDateEdit, public ZuvControl {
 public:
-    ZuvCalendar(const char *name, const QString &format, QWidget *parent) : QDateEdit(parent), format(format) {
+    ZuvCalendar(const char *name, const QString &qt_fmt, QWidget *parent) : QDateEdit(parent), format(qt_fmt) {
         setObjectName(QString::fromUtf8(name));
-        setDisplayFormat(format);
+        setDisplayFormat(qt_fmt);
         setCalendarPopup(true);
         // Typed dates count once confirmed; arrows and the calendar at once.
         setKeyboardTracking(false);

@@ -14,6 +14,24 @@
 
 namespace {
 
+// The entry field of a text control. A key it leaves to its parents is
+// marked, so that the control does not hand the same key back to it.
+class ZuvLineEdit : public QLineEdit {
+public:
+    explicit ZuvLineEdit(QWidget *parent) : QLineEdit(parent) {}
+    bool passed_up = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        QLineEdit::keyPressEvent(e);
+        passed_up = !e->isAccepted();
+    }
+    void keyReleaseEvent(QKeyEvent *e) override {
+        QLineEdit::keyReleaseEvent(e);
+        passed_up = !e->isAccepted();
+    }
+};
+
 // A label and an entry field; the divider between them is where the
 // field starts.
 class ZuvTextControl : public QWidget, public ZuvControl {
@@ -22,12 +40,17 @@ public:
         setObjectName(QString::fromUtf8(name));
         label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
-        edit = new QLineEdit(this);
+        edit = new ZuvLineEdit(this);
         setFocusProxy(edit);
         setFocusPolicy(Qt::StrongFocus);
-        // editingFinished: Return, or leaving the field after a change;
-        // setText is silent.
+        // editingFinished: Return, or leaving the field. Return always
+        // reports; leaving reports only a change the user made since the
+        // last report (setText is silent and clears the change).
+        connect(edit, &QLineEdit::returnPressed, this, [this] { confirmed = true; });
         connect(edit, &QLineEdit::editingFinished, this, [this] {
+            if (!confirmed && !edit->isModified()) return;
+            confirmed = false;
+            edit->setModified(false);
             ZuvMessage m = control_message(this, "ZVtc");
             m.text = edit->text().toStdString();
             send_message(this, m);
@@ -44,19 +67,26 @@ public:
     QSize sizeHint() const override { return QSize(divider + edit->sizeHint().width(), edit->sizeHint().height()); }
 
     QLabel *label;
-    QLineEdit *edit;
+    ZuvLineEdit *edit;
     int divider = 0;
 
 protected:
     void resizeEvent(QResizeEvent *) override { lay_out(); }
     // Keys that reach the control itself belong to its field; those the
-    // field passes back up (Return) go on to the parent.
+    // field passes back up (Return) go on to the parent, once: the field
+    // has already acted on them.
     void keyPressEvent(QKeyEvent *e) override { forward(e); }
     void keyReleaseEvent(QKeyEvent *e) override { forward(e); }
 
 private:
     bool forwarding = false;
+    bool confirmed = false;   // Return was pressed in the field
     void forward(QKeyEvent *e) {
+        if (edit->passed_up) {
+            edit->passed_up = false;
+            e->ignore();
+            return;
+        }
         if (forwarding) {
             e->ignore();
             return;
@@ -64,6 +94,7 @@ private:
         forwarding = true;
         QApplication::sendEvent(edit, e);
         forwarding = false;
+        edit->passed_up = false;
     }
     void lay_out() {
         label->setGeometry(0, 0, divider, height());

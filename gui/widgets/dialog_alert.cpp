@@ -2,6 +2,7 @@
 // until the user presses one.
 #include "engine/function_codes.h"
 #include "gui/qt/gui.h"
+#include "gui/graphics/window.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +36,7 @@ int run_alert(const char *text, const char *const labels[3], const char *type) {
     }
     // The test script answers the alert while it is open.
     QTimer::singleShot(0, &box, [] { run_test_script_block(); });
+    ActiveWindowKeeper keep;
     box.exec();
     for (int i = 0; i < 3; i++)
         if (buttons[i] && box.clickedButton() == buttons[i]) return i + 1;

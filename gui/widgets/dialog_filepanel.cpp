@@ -2,6 +2,7 @@
 // interpreter waits while the panel is open.
 #include "engine/function_codes.h"
 #include "gui/qt/gui.h"
+#include "gui/graphics/window.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -68,6 +69,7 @@ std::string file_panel(int mode, const char *title, const char *directory, const
         if (auto *edit = d.findChild<QLineEdit *>("fileNameEdit")) edit->setText(QString::fromUtf8(name));
     }
     QTimer::singleShot(0, &d, [] { run_test_script_block(); });
+    ActiveWindowKeeper keep;
     if (d.exec() != QDialog::Accepted) return "";
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return "";

@@ -3,6 +3,7 @@
 // by page. Without a printer the pages go to a PDF file named after the job.
 #include "engine/function_codes.h"
 #include "gui/qt/gui.h"
+#include "gui/graphics/window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDataStream>
@@ -71,6 +72,7 @@ bool page_setup(QPrinter &printer) {
     QPageSetupDialog d(&printer);
     // The test script answers the dialog while it is open.
     QTimer::singleShot(0, &d, [] { run_test_script_block(); });
+    ActiveWindowKeeper keep;
     return d.exec() == QDialog::Accepted;
 }
 

@@ -4,6 +4,7 @@
 // argument lists, and every link that is opened begins with its scheme.
 #include "gui/widgets/controls.h"
 #include "gui/widgets/urlview.h"
+#include "gui/graphics/window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -107,6 +108,7 @@ void launch_url(link_kind k, const QString &url) {
     box.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);
     // The test script drives the alert while it is open.
     QTimer::singleShot(0, &box, [] { run_test_script_block(); });
+    ActiveWindowKeeper keep;
     box.exec();
 }
 

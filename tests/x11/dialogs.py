@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""After an alert and after a file panel the window they came from is
+active again, so that the next shortcut reaches it without a click; with
+and without a window manager."""
+import os
+import sys
+
+from xsession import Failure, Session, main
+
+ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
+
+
+def last_activation(lines):
+    found = [l for l in lines if l.startswith("event ")]
+    acts = [e for l in found for e in l[6:].split("|") if e.endswith(("_Activated", "_Deactivated"))]
+    return acts[-1] if acts else None
+
+
+def run(wm):
+    with Session(wm=wm) as s:
+        p = s.run([ZUV, os.path.join(HERE, "dialogs.zuv")])
+        p.expect("^ready$")
+        s.focus(s.window("Dialogs"))
+        alert = s.window("Alert!")
+        s.focus(alert)
+        s.key("Return")                  # the last button is the default one
+        p.expect("^alert 3$")
+        s.gone(alert)
+        act = last_activation(p.lines_for(1.0))
+        if act not in (None, "w:_Activated"):
+            raise Failure("%s: after the alert the last activation event is %r" % (wm or "no manager", act))
+        s.key("ctrl+s")
+        p.expect(r"^event .*save\|", timeout=5)
+        panel = s.window("Pick a file")
+        s.focus(panel)
+        s.key("Escape")
+        p.expect(r"^panel \[\]$")
+        s.gone(panel)
+        act = last_activation(p.lines_for(1.0))
+        if act not in (None, "w:_Activated"):
+            raise Failure("%s: after the file panel the last activation event is %r" % (wm or "no manager", act))
+        s.key("ctrl+s")
+        p.expect("^done$", timeout=5)
+        if p.wait() != 0 or p.stderr:
+            raise Failure("exit status %r, stderr %r" % (p.proc.returncode, p.stderr[-2000:]))
+
+
+def test():
+    run(sys.argv[2] if len(sys.argv) > 2 else None)
+
+
+if __name__ == "__main__":
+    main(test, sys.argv[2] if len(sys.argv) > 2 else None)
