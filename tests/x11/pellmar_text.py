@@ -2,7 +2,7 @@
 """Pellmar's texts fit the places its layout gives them: the labels
 "Source Folder" and "Target Folder" end before the fields beside them, each
 check box's label before its right-hand neighbour, and the About window's
-texts inside the window. Probed on a screenshot of the real windows."""
+texts, the link among them, inside the window. Probed on a screenshot of the real windows."""
 import os
 import sys
 
@@ -95,6 +95,15 @@ def test():
                 end = last_ink(img, 15, 130, y - 10, y + 2, 150)
                 if end is None or end >= 128:
                     raise Failure("the label at 15,%d runs into its value (ink up to %r)" % (y, end))
+            # The link (in its own colour, so anything off the panel's grey
+            # counts) ends inside the window too.
+            end = None
+            for x in range(img.width - 1, 129, -1):
+                if any(max(abs(c - PANEL) for c in img.rgb(x, y)) > 40 for y in range(112, 126)):
+                    end = x
+                    break
+            if end is None or end < 200 or end >= img.width - 3:
+                raise Failure("the link at 130,112 is cut or missing (ink up to %r)" % end)
         eventually(about_window)
         p.kill()
 
