@@ -40,11 +40,20 @@ bool find_bound_program(const char *path, long *offset, long *length) {
     return found;
 }
 
+// Copies a whole file; program text (`counted`) loses a leading UTF-8
+// byte-order mark, which would otherwise land in the middle of the bound text.
 static bool copy_file(FILE *from, FILE *to, long *counted) {
     char buf[65536];
     size_t n;
+    bool first = true;
     while ((n = std::fread(buf, 1, sizeof buf, from)) > 0) {
-        if (std::fwrite(buf, 1, n, to) != n) return false;
+        const char *p = buf;
+        if (first && counted && n >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+            p += 3;
+            n -= 3;
+        }
+        first = false;
+        if (std::fwrite(p, 1, n, to) != n) return false;
         if (counted) *counted += (long)n;
     }
     return !std::ferror(from);
