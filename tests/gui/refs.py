@@ -7,14 +7,17 @@ import socket
 import struct
 import subprocess
 import sys
+import shutil
+import tempfile
 
 zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+# A runtime folder of its own, so that parallel runs never meet.
+runtime = tempfile.mkdtemp(prefix="zuv-rt-")
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
 prog = subprocess.Popen([zuv, "refs.zuv"], cwd=here, env=env, stdout=subprocess.PIPE,
                         stderr=subprocess.PIPE, text=True)
 first = prog.stdout.readline() + prog.stdout.readline()
-dirs = [d for d in (os.environ.get("XDG_RUNTIME_DIR"), "/tmp") if d]
-paths = [p for d in dirs for p in glob.glob(f"{d}/zuv-{os.getuid()}-application_x-vnd.zuv-test-refs")]
+paths = glob.glob(f"{runtime}/zuv-{os.getuid()}-application_x-vnd.zuv-test-refs")
 answer = b""
 if paths:
     s = socket.socket(socket.AF_UNIX)
@@ -29,4 +32,5 @@ ok = (first == "[]\nlistening\n" and answer == b"\0" and
       and prog.returncode == 0)
 if not ok:
     print("program:", repr(first + out), repr(err), prog.returncode, "socket:", paths, repr(answer))
+shutil.rmtree(runtime, ignore_errors=True)
 sys.exit(0 if ok else 1)
