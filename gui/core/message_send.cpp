@@ -1,10 +1,9 @@
 // MESSAGE SEND between running programs: each program that has started its
 // toolkit listens on a local socket named after its signature, in a folder
 // private to the user; the first program with a signature keeps the name
-// while it runs. A message is
-// one kind byte ('S' scripting text, 'R' a file reference), a 4-byte
-// little-endian length and the bytes; the receiver answers with one zero
-// byte once the event is queued.
+// while it runs. A message is one kind byte ('S' scripting text, 'R' a file
+// reference), a 4-byte little-endian length and the bytes; the receiver
+// answers with one zero byte once the event is queued.
 #include "gui/core/application.h"
 #include "gui/core/peer_cred.h"
 
@@ -16,8 +15,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
