@@ -56,7 +56,6 @@ size_t counters_len = 0;
 
 // The fork server's pipes, as the fuzzer sees them.
 int to_server = -1, from_server = -1;
-pid_t server_pid = -1;
 
 [[noreturn]] void die(const char *what) {
     std::fprintf(stderr, "zuv fuzz sandbox: %s: %s\n", what, std::strerror(errno));
@@ -347,7 +346,6 @@ void sandbox_start() {
     close(ans[1]);
     to_server = req[1];
     from_server = ans[0];
-    server_pid = pid;
     // A server that died must not end the fuzzer through SIGPIPE: the next
     // write reports it.
     std::signal(SIGPIPE, SIG_IGN);
