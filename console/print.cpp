@@ -22,7 +22,7 @@ void write_text(const char *text) {
         screen_write(text);
     } else if (console) {
         std::fputs(text, stdout);
-        std::fflush(stdout);
+        flush_stdout();
     } else if (coutstr) {
         // Files are flushed at the points where the output can be seen
         // (see flush_files_if_stale and its callers), not after every item.
@@ -30,6 +30,7 @@ void write_text(const char *text) {
         fputs_unlocked(text, coutstr);
         in_file_write = 0;
         output_pending = true;
+        check_file_write(coutstr);
     }
     prompted = 1;
 }

@@ -101,15 +101,45 @@ static double monotonic_now() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// Why writing a stream failed, kept for the report at its close.
-static int write_errno[MAX_STREAM + 1];
+// Lost output must not pass unnoticed (a full disc, a vanished device): the
+// statement whose write or flush failed reports it, once per opening.
+static bool write_reported[MAX_STREAM + 1];
+
+static void report_write_failure(int n, int why) {
+    if (write_reported[n]) return;
+    write_reported[n] = true;
+    errorf(ERR, "could not write stream %d: %s", n, std::strerror(why ? why : EIO));
+}
+
+void check_file_write(FILE *f) {
+    if (!ferror_unlocked(f)) return;
+    for (int i = 1; i <= MAX_STREAM; i++)
+        if (streams[i] == f) report_write_failure(i, errno);
+}
 
 void flush_files() {
-    for (int i = 1; i <= MAX_STREAM; i++)
-        if (streams[i] && stream_modes[i] == smWRITE && std::fflush(streams[i]) == EOF && !write_errno[i])
-            write_errno[i] = errno;
+    for (int i = 1; i <= MAX_STREAM; i++) {
+        if (!streams[i] || stream_modes[i] != smWRITE) continue;
+        errno = 0;
+        if (std::fflush(streams[i]) == EOF || std::ferror(streams[i])) report_write_failure(i, errno);
+    }
     output_pending = false;
     last_flush = monotonic_now();
+}
+
+// Standard output fails once: the run ends with the error, and what follows
+// is not tried again. A reader that went away (EPIPE, with SIGPIPE ignored)
+// is not an error: `| head` is how such output is meant to end.
+static bool stdout_reported = false;
+
+void flush_stdout() {
+    errno = 0;
+    if (std::fflush(stdout) != EOF && !std::ferror(stdout)) return;
+    int why = errno ? errno : EIO;
+    std::clearerr(stdout);
+    if (why == EPIPE || stdout_reported) return;
+    stdout_reported = true;
+    errorf(ERR, "could not write to standard output: %s", std::strerror(why));
 }
 
 // Writes that come slowly reach the file at once; a fast burst is written
@@ -121,7 +151,7 @@ void flush_files_if_stale() {
 
 void flush_streams() {
     flush_files();
-    std::fflush(stdout);
+    flush_stdout();
 }
 
 void console_output() {
@@ -247,16 +277,12 @@ void myclose(command *cmd) {
     streams[n] = nullptr;
     stream_modes[n] = smCLOSED;
     if (currstr == n || currstr == -n) switch_stream(currstr);
-    int why = write_errno[n];
-    write_errno[n] = 0;
-    bool failed = writing && (why || std::ferror(f));
+    bool failed = writing && std::ferror(f);
     errno = 0;
-    if (std::fclose(f) != 0 && writing) {
-        failed = true;
-        if (!why) why = errno;
-    }
-    // Lost output must not pass unnoticed (a full disc, a vanished device).
-    if (failed) errorf(ERR, "could not write stream %d: %s", n, std::strerror(why ? why : EIO));
+    if (std::fclose(f) != 0 && writing) failed = true;
+    int why = errno;
+    if (failed) report_write_failure(n, why);
+    write_reported[n] = false;
 }
 
 void myseek(command *cmd) {

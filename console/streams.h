@@ -33,6 +33,8 @@ bool stream_check();
 // Output to files is buffered; these keep it observable as if it were not.
 extern bool output_pending;          // a file stream holds unwritten bytes
 void flush_files();                  // writes out every file stream
+void check_file_write(FILE *f);      // reports a failed write to a file stream
+void flush_stdout();                 // reports a failed write to standard output
 void flush_files_if_stale();         // ... unless that happened very lately
 void guard_signals();                // flush and restore the terminal on kill
 extern volatile int in_file_write;   // a write to a file stream is under way

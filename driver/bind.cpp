@@ -14,21 +14,32 @@
 
 static const char *const MAGIC = "__ToLvAnE_MaGiC_CoOkIe__";
 
-// Finds a program appended by binding: "...\nend\nrem %08d\nrem MAGIC\n".
+// Finds a program appended by binding: "...\nend\nrem %08ld\nrem MAGIC\n".
+// The count has eight digits or, for a program of 100,000,000 bytes or
+// more, as many as it needs.
 bool find_bound_program(const char *path, long *offset, long *length) {
     FILE *f = std::fopen(path, "rb");
     if (!f) return false;
-    char tail[64];
-    const long trailer = 5 + 13 + 29;  // "\nend\n", the count line, the marker line
+    char marker[40];
+    const int marker_len = std::snprintf(marker, sizeof marker, "rem %s\n", MAGIC);
+    char tail[96];
+    const long want = (long)sizeof tail - 1;
     bool found = false;
-    if (std::fseek(f, -(trailer), SEEK_END) == 0 && std::fread(tail, 1, trailer, f) == (size_t)trailer) {
-        tail[trailer] = 0;
-        char marker[40];
-        std::snprintf(marker, sizeof marker, "rem %s\n", MAGIC);
-        int count = 0;
-        if (std::memcmp(tail, "\nend\n", 5) == 0 && std::memcmp(tail + 18, marker, 29) == 0 &&
-            std::sscanf(tail + 5, "rem %8d\n", &count) == 1 && count >= 0) {
-            long end = std::ftell(f);
+    long end = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
+    long got = end < want ? end : want;
+    if (got > 0 && std::fseek(f, end - got, SEEK_SET) == 0 && std::fread(tail, 1, (size_t)got, f) == (size_t)got &&
+        got >= marker_len && std::memcmp(tail + got - marker_len, marker, (size_t)marker_len) == 0) {
+        // Back from the marker: "\n", the digits, "rem ", "\nend\n".
+        long digits_end = got - marker_len - 1;
+        long p = digits_end;
+        while (p > 0 && tail[p - 1] >= '0' && tail[p - 1] <= '9') p--;
+        long digits = digits_end - p;
+        if (digits_end >= 0 && tail[digits_end] == '\n' && digits >= 8 && digits <= 18 && p >= 9 &&
+            std::memcmp(tail + p - 9, "\nend\nrem ", 9) == 0) {
+            long count = 0;
+            for (long i = p; i < digits_end; i++) count = count * 10 + (tail[i] - '0');
+            long trailer = 5 + 4 + digits + 1 + marker_len;
             long start = end - trailer - count;
             if (start >= 0) {
                 *offset = start;
@@ -41,11 +52,20 @@ bool find_bound_program(const char *path, long *offset, long *length) {
     return found;
 }
 
+// Copies a whole file; program text (`counted`) loses a leading UTF-8
+// byte-order mark, which would otherwise land in the middle of the bound text.
 static bool copy_file(FILE *from, FILE *to, long *counted) {
     char buf[65536];
     size_t n;
+    bool first = true;
     while ((n = std::fread(buf, 1, sizeof buf, from)) > 0) {
-        if (std::fwrite(buf, 1, n, to) != n) return false;
+        const char *p = buf;
+        if (first && counted && n >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+            p += 3;
+            n -= 3;
+        }
+        first = false;
+        if (std::fwrite(p, 1, n, to) != n) return false;
         if (counted) *counted += (long)n;
     }
     return !std::ferror(from);

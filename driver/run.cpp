@@ -133,7 +133,10 @@ static void read_one_char() {
 }
 
 void end_it() {
-    std::fflush(stdout);
+    // Files still open are closed by the exit: what they could not take is
+    // reported first, like everything written to standard output.
+    flush_files();
+    flush_stdout();
     if (enterkeyflag) {
         std::fputs("---Press RETURN to continue ", stdout);
         std::fflush(stdout);
@@ -146,7 +149,7 @@ void end_it() {
         read_one_char();
     }
     if (curinized) end_screen();
-    std::fflush(stdout);
+    flush_stdout();
     std::fflush(stderr);
     exit_process(exitcode);
 }

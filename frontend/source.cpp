@@ -60,6 +60,7 @@ struct source_slot {
     bool terminal = false;      // read line by line
     bool stored = false;        // the stored program
     long remaining = -1;        // bytes left of a bound program (-1: to end of file)
+    bool started = false;       // its first bytes have been read
 };
 
 static source_slot include_stack[MAX_INCLUDE];
@@ -115,6 +116,15 @@ static int read_terminal(char *buf, size_t max_size) {
     return (int)n;
 }
 
+static int read_file(source_slot &s, char *buf, size_t max_size) {
+    size_t want = max_size;
+    if (s.remaining >= 0 && (size_t)s.remaining < want) want = (size_t)s.remaining;
+    size_t n = want ? std::fread(buf, 1, want, s.file) : 0;
+    if (n == 0 && std::ferror(s.file)) scanner_fatal("input in flex scanner failed");
+    if (s.remaining >= 0) s.remaining -= (long)n;
+    return (int)n;
+}
+
 int read_source(char *buf, size_t max_size) {
     if (include_stack_ptr < 0 || include_stack_ptr >= MAX_INCLUDE) return 0;
     source_slot &s = include_stack[include_stack_ptr];
@@ -123,12 +133,18 @@ int read_source(char *buf, size_t max_size) {
     if (main_kind == main_source::stored && isparsed) return 0;
     if (s.terminal) return read_terminal(buf, max_size);
     if (!s.file) return 0;
-    size_t want = max_size;
-    if (s.remaining >= 0 && (size_t)s.remaining < want) want = (size_t)s.remaining;
-    size_t n = want ? std::fread(buf, 1, want, s.file) : 0;
-    if (n == 0 && std::ferror(s.file)) scanner_fatal("input in flex scanner failed");
-    if (s.remaining >= 0) s.remaining -= (long)n;
-    return (int)n;
+    int n = read_file(s, buf, max_size);
+    // Editors may start a file with a UTF-8 byte-order mark: not program text.
+    if (!s.started) {
+        s.started = true;
+        if (s.remaining == -2) return n;   // a bound library: mid-file
+        if (n >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+            std::memmove(buf, buf + 3, (size_t)n - 3);
+            n -= 3;
+            if (n == 0) return read_source(buf, max_size);
+        }
+    }
+    return n;
 }
 
 void open_main(FILE *file, const char *text, const char *name) {

@@ -98,7 +98,11 @@ void ZuvInterface::load_toolkit() {
         toolkit_ready(&host, false, msg.c_str());
         return;
     }
+    // The MESSAGE SEND name is taken here and given up once the toolkit
+    // has ended; the toolkit only listens on it.
+    host.scripting_fd = claim_scripting_socket(host.socket_path);
     module_main(&host);
+    release_scripting_socket(host.socket_path);
 }
 
 void ZuvInterface::toolkit_ready(gui_host *h, bool ok, const char *why) {

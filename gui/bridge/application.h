@@ -63,6 +63,12 @@ private:
 
 // Where a program with this signature accepts MESSAGE SEND.
 std::string scripting_socket_path(const std::string &signature);
+// A listening socket at path, or -1 when another running program holds the
+// name or the folder is not private.
+int claim_scripting_socket(const std::string &path);
+// Removes the socket at the end of the run (only when it was claimed).
+void release_scripting_socket(const std::string &path);
+
 // Delivers text to the program with that signature: 0 delivered, 1 no such
 // program, 3 no answer in time, 4 any other failure.
 int message_send(const char *signature, const char *text);

@@ -35,6 +35,7 @@ struct gui_host {
     char **argv = nullptr;
     std::string signature;
     std::string socket_path;           // where this program accepts MESSAGE SEND
+    int scripting_fd = -1;             // listening there (-1: another program has the name)
     std::mutex refs_lock;              // guards refs: written by the toolkit thread
     std::string refs;                  // path of the last file handed to the program
 

@@ -3,6 +3,7 @@
 // the receiving end of MESSAGE SEND.
 #include "engine/function_codes.h"
 #include "gui/qt/gui.h"
+#include "gui/bridge/peer_cred.h"
 
 #include <mutex>
 #include "gui/graphics/view.h"
@@ -14,6 +15,7 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <cstdio>
+#include <unistd.h>
 
 // At most this much is returned by one MESSAGE$; the rest waits for the next.
 static constexpr size_t MESSAGE_MAX = 32767;
@@ -158,27 +160,25 @@ static void serve(QLocalSocket *s) {
 }
 
 void start_scripting_server() {
-    QString path = QString::fromStdString(gui->host->socket_path);
+    // Without the name (another program with this signature runs) the
+    // program simply gets no messages.
+    int fd = gui->host->scripting_fd;
+    if (fd < 0) return;
     auto *server = new QLocalServer(qApp);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        // A socket file left by a program that ended: take it over. If a
-        // running program still answers there, it keeps its messages.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(200)) {
-            delete server;
-            return;
-        }
-        QLocalServer::removeServer(path);
-        if (!server->listen(path)) {
-            delete server;
-            return;
-        }
+    if (!server->listen(qintptr(fd))) {
+        delete server;
+        ::close(fd);
+        return;
     }
     gui->server = server;
     QObject::connect(server, &QLocalServer::newConnection, server, [server] {
         while (QLocalSocket *s = server->nextPendingConnection()) {
+            // Messages come only from this user's programs.
+            if (!peer_is_own_user(int(s->socketDescriptor()))) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
             auto *buf = new QByteArray;
             s->setProperty("zuvBuffer", QVariant::fromValue(static_cast<void *>(buf)));
             QObject::connect(s, &QLocalSocket::readyRead, s, [s] { serve(s); });
@@ -189,8 +189,5 @@ void start_scripting_server() {
             if (s->bytesAvailable()) serve(s);
         }
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, server, [path, server] {
-        server->close();
-        QLocalServer::removeServer(path);
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, server, [server] { server->close(); });
 }

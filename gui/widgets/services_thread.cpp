@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <cstring>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -85,21 +87,47 @@ long find_team(const std::string &name) {
     return -1;
 }
 
-// The process a thread id belongs to, or -1.
-long process_of(long tid) {
-    std::string status;
-    if (!read_file("/proc/" + std::to_string(tid) + "/status", status)) return -1;
-    size_t at = status.find("\nTgid:");
-    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+// A field of /proc/ID/status ("Tgid:", "Uid:"): its first number, or -1.
+long status_field(const std::string &status, const char *field) {
+    size_t at = status.find(std::string("\n") + field);
+    if (at == std::string::npos) return -1;
+    const char *p = status.c_str() + at + 1 + std::strlen(field);
+    char *end = nullptr;
+    long v = std::strtol(p, &end, 10);
+    return end == p ? -1 : v;
 }
 
-// Killing is refused where it would hit more than the one thread or
-// process asked for: process groups (ids 0, -1), init, this interpreter,
-// and threads other than a process's main thread.
-bool kill_id(kind k, long id) {
-    if (id <= 1 || id > 0x7fffffffL || id == long(getpid())) return false;
-    if (k == kind::thread && process_of(id) != id) return false;
-    return kill(pid_t(id), SIGKILL) == 0;
+// Killing is refused where it would hit more than the one process asked
+// for, or one that is not ours to kill: process groups (ids 0, -1), init,
+// any thread of this interpreter (a thread id names its whole process to
+// kill()), threads other than a process's main thread, and processes of
+// other users, also when we run as root. The process is held by a pidfd
+// while it is checked, so that the id cannot pass to another process
+// between the check and the kill.
+bool kill_id(long id) {
+    if (id <= 1 || id > 0x7fffffffL) return false;
+    int pidfd = (int)syscall(SYS_pidfd_open, pid_t(id), 0);
+    if (pidfd < 0 && errno != ENOSYS) return false;   // no such process, or not a main thread
+    std::string status;
+    bool ok = read_file("/proc/" + std::to_string(id) + "/status", status) &&
+              status_field(status, "Tgid:") == id && id != long(getpid());
+    // Uid: lists the real, effective, saved and file-system ids: all ours.
+    if (ok) {
+        size_t at = status.find("\nUid:");
+        long ids[4];
+        ok = at != std::string::npos &&
+             std::sscanf(status.c_str() + at + 5, "%ld %ld %ld %ld", &ids[0], &ids[1], &ids[2], &ids[3]) == 4;
+        for (int i = 0; ok && i < 4; i++) ok = ids[i] == long(getuid());
+    }
+    bool killed = false;
+    if (ok) {
+        if (pidfd >= 0)
+            killed = syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+        else
+            killed = kill(pid_t(id), SIGKILL) == 0;
+    }
+    if (pidfd >= 0) close(pidfd);
+    return killed;
 }
 
 } // namespace
@@ -108,7 +136,7 @@ bool kill_id(kind k, long id) {
 ZUV_FUNCTION(fTHREADKILL) {
     kind k = parse_kind(arg_s(c, 0));
     if (k == kind::none) return gui_error(c, "Unknown Option");
-    c.number = kill_id(k, arg_i(c, 0)) ? 1 : 0;
+    c.number = kill_id(arg_i(c, 0)) ? 1 : 0;
 }
 
 // THREAD GET option$, name$

@@ -145,6 +145,35 @@ def main():
                                       f"interactive\n---Error: could not bind '{zuv}' and 'standard input' "
                                       "into 'typed'\n") and not os.path.exists(os.path.join(work, "typed")),
               f"interactive bind {err!r}")
+        # Byte-order marks at the start of the program and of a library are
+        # left out of the bound text, where they would fall mid-file.
+        with open(os.path.join(work, "bomlib.zuv"), "wb") as f:
+            f.write(b'\xef\xbb\xbfexport sub hey$()\n  return "hey"\nend sub\n')
+        with open(os.path.join(work, "bom.zuv"), "wb") as f:
+            f.write(b'\xef\xbb\xbfimport bomlib\nprint hey$()\n')
+        status, out, err = run([zuv, "-bind", "bommed", "bom.zuv"], work)
+        got = run(["./bommed"], work)
+        with open(os.path.join(work, "bommed"), "rb") as f:
+            check(b"\xef\xbb\xbf" not in f.read()[len(interpreter):], "a byte-order mark in the bound text")
+        check(got == (0, "hey\n", ""), f"bound program with byte-order marks: {got!r}")
+
+        # A program of 100,000,000 bytes or more needs a nine-digit count;
+        # the bound file still runs.
+        line = "// " + "x" * 996 + "\n"
+        big = 'print "big start"\n' + line * 100001 + 'print "big end"\n'
+        with open(os.path.join(work, "big.zuv"), "w") as f:
+            f.write(big)
+        count = len("\nimport main\n\nimport __END_OF_IMPORT\n") + len(big)
+        status, out, err = run([zuv, "-bind", "big", "big.zuv"], work)
+        check(status == 0, f"binding a big program: {status} {err!r}")
+        with open(os.path.join(work, "big"), "rb") as f:
+            f.seek(-60, os.SEEK_END)
+            tail = f.read()
+        check(tail.endswith(b"\nend\nrem %d\nrem " % count + MAGIC + b"\n"), f"big program's trailer {tail!r}")
+        got = run(["./big"], work)
+        check(got == (0, "big start\nbig end\n", ""), f"big bound program: {got!r}")
+        os.remove(os.path.join(work, "big"))
+        os.remove(os.path.join(work, "big.zuv"))
     return check.report("bind tests:")
 
 

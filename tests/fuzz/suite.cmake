@@ -19,12 +19,18 @@ if(ZUV_FUZZ)
   endforeach()
   # The programs run in a child with no shell, no sleeping and no files
   # outside the scratch folder.
-  foreach(target fuzz_parse fuzz_run)
+  # The sandbox's own checks (a plain program, no libFuzzer main).
+  add_executable(fuzz_sandbox_check ${FUZZ_DIR}/sandbox_check.cpp ${CMAKE_BINARY_DIR}/stored_none.cpp)
+  target_link_libraries(fuzz_sandbox_check PRIVATE zuvcore)
+  set_target_properties(fuzz_sandbox_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_test(NAME fuzz/sandbox COMMAND fuzz_sandbox_check)
+  set_tests_properties(fuzz/sandbox PROPERTIES TIMEOUT 400)
+  foreach(target fuzz_parse fuzz_run fuzz_sandbox_check)
     target_sources(${target} PRIVATE ${FUZZ_DIR}/sandbox.cpp)
     target_link_options(${target} PRIVATE
       -Wl,--wrap=system -Wl,--wrap=popen -Wl,--wrap=fopen -Wl,--wrap=select -Wl,--wrap=usleep)
   endforeach()
-  add_custom_target(fuzz DEPENDS fuzz_parse fuzz_run fuzz_format)
+  add_custom_target(fuzz DEPENDS fuzz_parse fuzz_run fuzz_format fuzz_sandbox_check)
 endif()
 
 # Limits a program can hit (generated programs, memory limits): part of

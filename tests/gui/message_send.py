@@ -4,12 +4,16 @@ MESSAGE$ as "_Scripting:<text>|"."""
 import os
 import subprocess
 import sys
+import shutil
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 
 zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
-env = harness.gui_env()
+# A runtime folder of its own, so that parallel runs never meet.
+runtime = tempfile.mkdtemp(prefix="zuv-rt-")
+env = dict(harness.gui_env(), XDG_RUNTIME_DIR=runtime)
 receiver = subprocess.Popen([zuv, "receiver.zuv"], cwd=here, env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
 # The receiver says when its toolkit (and so its socket) is up.
@@ -21,4 +25,5 @@ ok = (first == "listening\n" and out == "_Scripting:hello|there|\n" and receiver
 if not ok:
     print("receiver:", repr(first + out), repr(err), receiver.returncode)
     print("sender:", repr(sender.stdout), repr(sender.stderr), sender.returncode)
+shutil.rmtree(runtime, ignore_errors=True)
 sys.exit(0 if ok else 1)

@@ -7,17 +7,20 @@ import socket
 import struct
 import subprocess
 import sys
+import shutil
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 
 zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
-env = harness.gui_env()
+# A runtime folder of its own, so that parallel runs never meet.
+runtime = tempfile.mkdtemp(prefix="zuv-rt-")
+env = dict(harness.gui_env(), XDG_RUNTIME_DIR=runtime)
 prog = subprocess.Popen([zuv, "refs.zuv"], cwd=here, env=env, stdout=subprocess.PIPE,
                         stderr=subprocess.PIPE, text=True)
 first = prog.stdout.readline() + prog.stdout.readline()
-dirs = [d for d in (os.environ.get("XDG_RUNTIME_DIR"), "/tmp") if d]
-paths = [p for d in dirs for p in glob.glob(f"{d}/zuv-{os.getuid()}-application_x-vnd.zuv-test-refs")]
+paths = glob.glob(f"{runtime}/zuv-{os.getuid()}-application_x-vnd.zuv-test-refs")
 answer = b""
 if paths:
     s = socket.socket(socket.AF_UNIX)
@@ -32,4 +35,5 @@ ok = (first == "[]\nlistening\n" and answer == b"\0" and
       and prog.returncode == 0)
 if not ok:
     print("program:", repr(first + out), repr(err), prog.returncode, "socket:", paths, repr(answer))
+shutil.rmtree(runtime, ignore_errors=True)
 sys.exit(0 if ok else 1)
