@@ -19,7 +19,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <condition_variable>
+#include <chrono>
 #include <cstdlib>
 #include <clocale>
 #include <cstring>
@@ -133,6 +133,16 @@ QFont fixed_font() { return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 QColor panel_color() { return QApplication::palette().color(QPalette::Window); }
 
 // ---- the call queue --------------------------------------------------------
+//
+// The interpreter hands each call to this thread through `pending`. The
+// first call after a quiet spell wakes the event loop with a posted event;
+// the drain then runs the calls and, for a short while after the last one,
+// watches the queue itself, so that a program issuing calls back to back
+// meets a thread that is already awake instead of a queued event each time.
+// The interpreter likewise watches for its result briefly before it sleeps.
+// Neither side spins longer than that: a program waiting in message$ or
+// wait costs no processor time, and the event loop gets its turn at least
+// once per slice, however fast the calls come.
 
 namespace {
 
@@ -142,25 +152,55 @@ struct job {
 };
 
 std::mutex qmutex;
-std::condition_variable qdone;
 std::vector<job> pending;
-bool drain_posted = false;
-bool call_done = false;
+bool drain_posted = false;           // a drain event is on its way
+bool draining = false;               // the drain is watching the queue
+std::atomic<size_t> queued{0};       // pending.size(), read without the lock
+std::atomic<int> call_done{0};       // the waited-for call has finished
 std::atomic<unsigned> generation{1};
 QObject *drainer = nullptr;
 const QEvent::Type DrainEvent = QEvent::Type(QEvent::User + 17);
 constexpr size_t MAX_PENDING = 10000;
 constexpr int SHUTDOWN = -1;
+// How long each side keeps watching before it sleeps, and the longest run
+// of calls between two turns of the event loop.
+constexpr auto WATCH = std::chrono::microseconds(60);
+constexpr auto SLICE = std::chrono::milliseconds(8);
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+void post_drain() { QCoreApplication::postEvent(drainer, new QEvent(DrainEvent)); }
+
+// Waits until a call is queued or the watch ends; true when one came.
+bool watch_queue() {
+    const auto until = std::chrono::steady_clock::now() + WATCH;
+    for (int i = 0;; i++) {
+        if (queued.load(std::memory_order_acquire)) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+        relax();
+    }
+}
 
 void drain() {
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
     std::vector<job> jobs;
+    {
+        std::lock_guard<std::mutex> lock(qmutex);
+        drain_posted = false;
+        draining = true;
+    }
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(qmutex);
             jobs.swap(pending);
-            drain_posted = false;
+            queued.store(0, std::memory_order_release);
         }
-        if (jobs.empty()) return;
+        bool stop = false;
         for (job &j : jobs) {
             if (!j.wait) {
                 execute(j.call);
@@ -170,16 +210,27 @@ void drain() {
                 quit_all_windows();
                 std::this_thread::sleep_for(std::chrono::milliseconds(15));
                 QCoreApplication::exit(0);
+                stop = true;
             } else {
                 execute(*j.wait);
             }
-            {
-                std::lock_guard<std::mutex> lock(qmutex);
-                call_done = true;
-            }
-            qdone.notify_all();
+            call_done.store(1, std::memory_order_release);
+            call_done.notify_one();
         }
         jobs.clear();
+        if (!stop && clock::now() - started < SLICE && watch_queue()) continue;
+        // Back to the event loop; calls that came meanwhile get a new event.
+        std::unique_lock<std::mutex> lock(qmutex);
+        if (!stop && pending.empty()) {
+            draining = false;
+            return;
+        }
+        draining = false;
+        bool need = !drain_posted && !pending.empty();
+        drain_posted = drain_posted || need;
+        lock.unlock();
+        if (need) post_drain();
+        return;
     }
 }
 
@@ -192,31 +243,40 @@ public:
     }
 };
 
-void wake_locked_and_post(std::unique_lock<std::mutex> &lock) {
-    bool need = !drain_posted;
-    drain_posted = true;
+// Queues a job and wakes the drain unless it is awake or already called.
+void enqueue(job &&j, size_t &size) {
+    std::unique_lock<std::mutex> lock(qmutex);
+    pending.push_back(std::move(j));
+    size = pending.size();
+    queued.store(size, std::memory_order_release);
+    bool need = !draining && !drain_posted;
+    drain_posted = drain_posted || need;
     lock.unlock();
-    if (need) QCoreApplication::postEvent(drainer, new QEvent(DrainEvent));
+    if (need) post_drain();
 }
 
 void call(gui_call *c) {
-    std::unique_lock<std::mutex> lock(qmutex);
+    call_done.store(0, std::memory_order_relaxed);
     job j;
     j.wait = c;
-    pending.push_back(std::move(j));
-    call_done = false;
-    wake_locked_and_post(lock);
-    lock.lock();
-    qdone.wait(lock, [] { return call_done; });
+    size_t n;
+    enqueue(std::move(j), n);
+    // Most calls take a few microseconds: watch for the answer, then sleep.
+    const auto until = std::chrono::steady_clock::now() + WATCH;
+    for (int i = 0; !call_done.load(std::memory_order_acquire); i++) {
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) {
+            while (!call_done.load(std::memory_order_acquire)) call_done.wait(0, std::memory_order_acquire);
+            break;
+        }
+        relax();
+    }
 }
 
 void post(gui_call &&c) {
-    std::unique_lock<std::mutex> lock(qmutex);
     job j;
     j.call = std::move(c);
-    pending.push_back(std::move(j));
-    size_t n = pending.size();
-    wake_locked_and_post(lock);
+    size_t n;
+    enqueue(std::move(j), n);
     if (n >= MAX_PENDING) {
         // Keep the queue bounded when the program draws faster than the toolkit.
         gui_call sync;
