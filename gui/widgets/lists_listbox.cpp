@@ -8,8 +8,10 @@
 
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 bool items_iless(const QByteArray &a, const QByteArray &b) {
     const qsizetype n = std::min(a.size(), b.size());
@@ -30,10 +32,34 @@ QListWidgetItem *new_item(const char *text) {
 
 QByteArray bytes_of(const QListWidgetItem *it) { return it->data(ITEM_BYTES).toByteArray(); }
 
+// The size of every row, while all rows are equally high: the row height
+// and the widest row's width, which is what the view would find by
+// measuring every row after each change. Rows of another height (a text
+// with a line break, or in a taller font) switch the list back to
+// measuring each row.
+class row_size : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        if (widths.empty()) return QStyledItemDelegate::sizeHint(o, i);
+        return QSize(widths.rbegin()->first, height);
+    }
+    QSize measure(const QStyleOptionViewItem &o, const QModelIndex &i) const {
+        return QStyledItemDelegate::sizeHint(o, i);
+    }
+    std::map<int, int> widths;   // width -> rows of that width
+    int height = -1;
+};
+
 class ZuvListBox : public QListWidget, public ZuvItemList {
 public:
     ZuvListBox(const char *name, QWidget *parent) : QListWidget(parent) {
         setObjectName(QString::fromUtf8(name));
+        // A new list box may be the one a list statement's name now finds.
+        registry_changed();
+        sizes = new row_size(this);
+        setItemDelegate(sizes);
+        setUniformItemSizes(true);
         setSelectionMode(QAbstractItemView::SingleSelection);
         // A selection the program makes is reported as well, as the
         // toolkit did; nothing is reported while nothing is selected.
@@ -41,13 +67,23 @@ public:
         connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { report("ZVli", row(it)); });
     }
 
+    ~ZuvListBox() override { registry_changed(); }
+
     int item_count() const override { return count(); }
     QByteArray item_text(int i) const override { return bytes_of(item(i)); }
     void add_item(const char *text) override {
-        quietly([&] { addItem(new_item(text)); });
+        quietly([&] {
+            QListWidgetItem *it = new_item(text);
+            addItem(it);
+            counted(it, 1);
+        });
     }
     void insert_item(int i, const char *text) override {
-        quietly([&] { insertItem(i, new_item(text)); });
+        quietly([&] {
+            QListWidgetItem *it = new_item(text);
+            insertItem(i, it);
+            counted(it, 1);
+        });
     }
     bool remove_text(const QByteArray &text) override {
         for (int i = 0; i < count(); i++)
@@ -58,10 +94,16 @@ public:
         return false;
     }
     void remove_item(int i) override {
-        quietly([&] { delete takeItem(i); });
+        quietly([&] {
+            counted(item(i), -1);
+            delete takeItem(i);
+        });
     }
     void clear_items() override {
         quietly([&] { clear(); });
+        sizes->widths.clear();
+        sizes->height = -1;
+        setUniformItemSizes(true);
     }
     void select_item(int i) override {
         if (i < 0) return clearSelection();
@@ -84,6 +126,25 @@ public:
     }
 
 private:
+    row_size *sizes;
+
+    // Counts a row's size in (+1) or out (-1) while the rows are uniform.
+    void counted(QListWidgetItem *it, int k) {
+        if (!uniformItemSizes()) return;
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        const QSize s = sizes->measure(o, indexFromItem(it));
+        if (k > 0 && sizes->height >= 0 && s.height() != sizes->height) {
+            setUniformItemSizes(false);
+            sizes->widths.clear();
+            return;
+        }
+        sizes->height = s.height();
+        int &n = sizes->widths[s.width()];
+        n += k;
+        if (n <= 0) sizes->widths.erase(s.width());
+    }
+
     // Changes of the items are silent and keep the selected item selected;
     // when it goes, nothing is selected.
     template <class F> void quietly(F change) {
@@ -116,9 +177,14 @@ ZUV_METHOD(CREATELISTBOX) {
     place_list(l, arg_rect(c, 0), arg_i(c, 4), parent);
 }
 
-// LISTBOX ADD id$, item$
+// LISTBOX ADD id$, item$. Once the list is found, later runs of the same
+// statement come with it (and their text in c.text) without being waited for.
 ZUV_METHOD(LISTBOXADD1) {
-    if (ZuvItemList *l = listbox(c)) l->add_item(arg_s(c, 1));
+    if (c.target) return static_cast<ZuvItemList *>(c.target)->add_item(c.text.c_str());
+    if (ZuvItemList *l = listbox(c)) {
+        l->add_item(arg_s(c, 1));
+        c.resolved = l;
+    }
 }
 
 // LISTBOX ADD id$, position, item$: the new item becomes item position.

@@ -27,6 +27,8 @@ class ZuvTreeBox : public QTreeWidget, public ZuvItemList {
 public:
     ZuvTreeBox(const char *name, QWidget *parent) : QTreeWidget(parent) {
         setObjectName(QString::fromUtf8(name));
+        // A new tree box may be the one a list statement's name now finds.
+        registry_changed();
         setSelectionMode(QAbstractItemView::SingleSelection);
         setHeaderHidden(true);
         setColumnCount(1);
@@ -36,6 +38,7 @@ public:
         connect(this, &QTreeWidget::itemActivated, this,
                 [this](QTreeWidgetItem *it, int) { report("ZVti", position_of(it)); });
     }
+    ~ZuvTreeBox() override { registry_changed(); }
     // The full list.
     std::vector<QTreeWidgetItem *> all() const {
         std::vector<QTreeWidgetItem *> items;
@@ -181,9 +184,15 @@ ZUV_METHOD(TREEBOX1) {
     place_list(t, arg_rect(c, 0), arg_i(c, 4), parent);
 }
 
-// TREEBOX ADD id$, item$: a top-level item, expanded.
+// TREEBOX ADD id$, item$: a top-level item, expanded. Once the box is
+// found, later runs of the statement come with it (and their text in
+// c.text) without being waited for.
 ZUV_METHOD(TREEBOX2) {
-    if (ZuvTreeBox *t = treebox(c)) t->insert_before(nullptr, arg_s(c, 1));
+    if (c.target) return static_cast<ZuvTreeBox *>(c.target)->insert_before(nullptr, c.text.c_str());
+    if (ZuvTreeBox *t = treebox(c)) {
+        t->insert_before(nullptr, arg_s(c, 1));
+        c.resolved = t;
+    }
 }
 
 // TREEBOX ADD id$, head$, item$, expanded: the new item goes directly
