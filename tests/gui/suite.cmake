@@ -3,3 +3,6 @@ add_test(NAME gui/message_send
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/message_send.py $<TARGET_FILE:zuv>)
 add_test(NAME gui/refs_received
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/refs.py $<TARGET_FILE:zuv>)
+add_test(NAME gui/idle
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/idle.py $<TARGET_FILE:zuv>)
+set_tests_properties(gui/idle PROPERTIES TIMEOUT 90)
