@@ -72,18 +72,22 @@ public:
     int item_count() const override { return count(); }
     QByteArray item_text(int i) const override { return bytes_of(item(i)); }
     void add_item(const char *text) override {
-        quietly([&] {
-            QListWidgetItem *it = new_item(text);
-            addItem(it);
-            counted(it, 1);
-        });
+        quietly(
+            [&] {
+                QListWidgetItem *it = new_item(text);
+                addItem(it);
+                counted(it, 1);
+            },
+            true);
     }
     void insert_item(int i, const char *text) override {
-        quietly([&] {
-            QListWidgetItem *it = new_item(text);
-            insertItem(i, it);
-            counted(it, 1);
-        });
+        quietly(
+            [&] {
+                QListWidgetItem *it = new_item(text);
+                insertItem(i, it);
+                counted(it, 1);
+            },
+            true);
     }
     bool remove_text(const QByteArray &text) override {
         for (int i = 0; i < count(); i++)
@@ -147,10 +151,17 @@ private:
 
     // Changes of the items are silent and keep the selected item selected;
     // when it goes, nothing is selected.
-    template <class F> void quietly(F change) {
+    // An addition (`adding`) keeps every item, so the chosen one is not
+    // looked for.
+    template <class F> void quietly(F change, bool adding = false) {
         QListWidgetItem *chosen = selected_item() >= 0 ? item(selected_item()) : nullptr;
         QSignalBlocker silent(this);
         change();
+        if (adding && chosen) {
+            if (currentItem() != chosen || !chosen->isSelected())
+                setCurrentItem(chosen, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
         for (int i = 0; chosen && i < count(); i++)
             if (item(i) == chosen) return setCurrentItem(chosen, QItemSelectionModel::ClearAndSelect);
         clearSelection();

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -163,9 +164,13 @@ const QEvent::Type DrainEvent = QEvent::Type(QEvent::User + 17);
 constexpr size_t MAX_PENDING = 10000;
 constexpr int SHUTDOWN = -1;
 // How long each side keeps watching before it sleeps, and the longest run
-// of calls between two turns of the event loop.
+// of calls between two turns of the event loop: at least SLICE, longer
+// when the turn itself took long (a repaint of a large list), so that the
+// calls keep most of the time; never more than LONGEST.
 constexpr auto WATCH = std::chrono::microseconds(60);
 constexpr auto SLICE = std::chrono::milliseconds(8);
+constexpr auto LONGEST = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point gave_way{}; // when the drain left calls waiting
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -188,6 +193,11 @@ bool watch_queue() {
 void drain() {
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
+    auto slice = std::chrono::duration_cast<clock::duration>(SLICE);
+    if (gave_way != clock::time_point{}) {
+        slice = std::clamp(3 * (started - gave_way), slice, std::chrono::duration_cast<clock::duration>(LONGEST));
+        gave_way = {};
+    }
     std::vector<job> jobs;
     {
         std::lock_guard<std::mutex> lock(qmutex);
@@ -218,7 +228,7 @@ void drain() {
             call_done.notify_one();
         }
         jobs.clear();
-        if (!stop && clock::now() - started < SLICE && watch_queue()) continue;
+        if (!stop && clock::now() - started < slice && watch_queue()) continue;
         // Back to the event loop; calls that came meanwhile get a new event.
         std::unique_lock<std::mutex> lock(qmutex);
         if (!stop && pending.empty()) {
@@ -229,7 +239,10 @@ void drain() {
         bool need = !drain_posted && !pending.empty();
         drain_posted = drain_posted || need;
         lock.unlock();
-        if (need) post_drain();
+        if (need) {
+            gave_way = clock::now();
+            post_drain();
+        }
         return;
     }
 }
