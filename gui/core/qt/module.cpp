@@ -199,6 +199,7 @@ void drain() {
         gave_way = {};
     }
     std::vector<job> jobs;
+    bool ran = false; // a call has run since the event loop's last turn
     {
         std::lock_guard<std::mutex> lock(qmutex);
         drain_posted = false;
@@ -214,8 +215,14 @@ void drain() {
         for (job &j : jobs) {
             if (!j.wait) {
                 execute(j.call);
+                ran = true;
                 continue;
             }
+            // A call the program waits for sees the toolkit as it would
+            // after a turn of the event loop: what the calls before it left
+            // pending (layouts, geometry, timers due) has been done.
+            if (ran) QCoreApplication::processEvents();
+            ran = true;
             if (j.wait->op == SHUTDOWN) {
                 quit_all_windows();
                 std::this_thread::sleep_for(std::chrono::milliseconds(15));
