@@ -252,9 +252,17 @@ int ZuvText::insert_text(const std::string &text, int pos) {
             }
         }
     }
+    // A text longer than the one there is laid out as a new text, in steps
+    // from the top (what is shown first), rather than all at once while it
+    // goes in: the layout does nothing while the page has no size, and
+    // starts again from the top when it gets its size back.
+    const bool large = insert.size() > 4096 && insert.size() > d->characterCount();
+    const QSizeF page = d->pageSize();
+    if (large) d->setPageSize(QSizeF());
     QTextCursor cur(d);
     cur.setPosition(pos);
     cur.insertText(insert);
+    if (large) d->setPageSize(page);
     return int(insert.size());
 }
 
