@@ -37,6 +37,12 @@ gui_register::gui_register(int op, gui_method m) {
     if (op > 0 && op < GUI_OPERATIONS) methods[op] = m;
 }
 
+static gui_method preparers[GUI_OPERATIONS];
+
+gui_prepare_register::gui_prepare_register(int op, gui_method m) {
+    if (op > 0 && op < GUI_OPERATIONS) preparers[op] = m;
+}
+
 struct form_table {
     const char *form[GUI_OPERATIONS] = {};
     form_table() {
@@ -293,6 +299,7 @@ void call(gui_call *c) {
 }
 
 void post(gui_call &&c) {
+    if (c.op > 0 && c.op < GUI_OPERATIONS && preparers[c.op]) preparers[c.op](c);
     job j;
     j.call = std::move(c);
     size_t n;
