@@ -53,8 +53,9 @@ def read_expected():
             if not line or line.startswith("#"):
                 continue
             parts = [p.strip() for p in line.split("|")]
-            w = harness.Workload(parts[0], " ".join(parts[1].split()), None, None)
-            w.what = parts[2] if len(parts) > 2 else ""
+            w = harness.Workload(parts[0], " ".join(parts[2].split()), None, None)
+            w.program, w.args = parts[1].split()[0], parts[1].split()[1:]
+            w.what = parts[3] if len(parts) > 3 else ""
             workloads.append(w)
     return workloads
 
@@ -233,13 +234,13 @@ def main():
                 fast, slow = [], []
                 argvs = {}
                 for key, _title, ext in LANGS:
-                    src = os.path.join(GUI, w.name + ext)
+                    src = os.path.join(GUI, w.program + ext)
                     if not programs[key]:
                         results[(w.name, key)] = {"status": "missing", "note": "not installed"}
                         continue
-                    argv = [programs[key], src]
+                    argv = [programs[key], src] + w.args
                     if key == "zuv-headless":
-                        argv = ["env", "QT_QPA_PLATFORM=offscreen", programs[key], src]
+                        argv = ["env", "QT_QPA_PLATFORM=offscreen"] + argv
                     argvs[key] = argv
                     print("%-10s check %-13s" % (w.name, key), end="", file=sys.stderr, flush=True)
                     status, seconds, note = harness.check_one(argv, key, w, workdir, env, args.timeout)

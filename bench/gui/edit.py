@@ -1,5 +1,7 @@
-# text widget: set 10000 lines, colour words and special characters with
+# text widget: set as many lines as the argument says, colour words and special characters with
 # tags, then change a colour; shown
+import sys
+size = int(sys.argv[1])
 import re
 import tkinter
 root = tkinter.Tk()
@@ -13,7 +15,7 @@ for tag, colour in (("c1", "#0000ff"), ("c2", "#ff0000"), ("c3", "#00c800"), ("c
     t.tag_configure(tag, foreground=colour)
 words = {"print": "c1", "for": "c1", "next": "c2", "rem": "c3", "x$": "c4"}
 parts = []
-for i in range(1, 10000 + 1):
+for i in range(1, size + 1):
     parts.append("for x = 1 to %d : print x$ + (y * 2) rem line %d\n" % (i, i))
 t.insert("end", "".join(parts))
 special = re.compile(r"[(+]")

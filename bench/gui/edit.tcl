@@ -1,5 +1,6 @@
-# text widget: set 1000 lines, colour words and special characters with
+# text widget: set as many lines as the argument says, colour words and special characters with
 # tags, then change a colour; shown
+set size [lindex $argv 0]
 wm geometry . 500x400+100+100
 text .t -yscrollcommand {.s set}
 scrollbar .s -command {.t yview}
@@ -12,7 +13,7 @@ pack .t -fill both -expand 1
 .t tag configure ch -foreground #c800ff
 array set words {print c1 for c1 next c2 rem c3 x$ c4}
 set t ""
-for {set i 1} {$i <= 1000} {incr i} { append t "for x = 1 to $i : print x\$ + (y * 2) rem line $i\n" }
+for {set i 1} {$i <= $size} {incr i} { append t "for x = 1 to $i : print x\$ + (y * 2) rem line $i\n" }
 .t insert end $t
 # every line: the special characters, then the words over them
 set last [lindex [split [.t index end-1c] .] 0]
