@@ -1,5 +1,6 @@
 // Entry point of the toolkit module: starts the Qt application in the
 // process's first thread and runs the interpreter's calls there, in order.
+#include "builtins/function_codes.h"
 #include "gui/core/catalog.h"
 #include "gui/core/qt/gui.h"
 
@@ -226,9 +227,11 @@ void drain() {
             }
             // A call the program waits for sees the toolkit as it would
             // after a turn of the event loop: what the calls before it left
-            // pending (layouts, geometry, timers due) has been done.
+            // pending (layouts, geometry, timers due) has been done. A
+            // query leaves nothing pending, except message$, which plays
+            // the test hook's actions.
             if (ran) QCoreApplication::processEvents();
-            ran = true;
+            ran = j.wait->op < GUI_FUNCTION_BASE || j.wait->op == GUI_FUNCTION_BASE + fGETMESSAGES;
             if (j.wait->op == SHUTDOWN) {
                 quit_all_windows();
                 std::this_thread::sleep_for(std::chrono::milliseconds(15));
