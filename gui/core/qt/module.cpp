@@ -291,9 +291,15 @@ void call(gui_call *c) {
     size_t n;
     enqueue(std::move(j), n);
     // Most calls take a few microseconds: watch for the answer, then sleep.
-    const auto until = std::chrono::steady_clock::now() + WATCH;
+    // After a call that was not answered within the watch (a window or a
+    // control made, a dialog), the next watch is short, so that a program
+    // doing such work does not keep a processor busy for nothing.
+    static bool answered = true;
+    const auto until = std::chrono::steady_clock::now() + (answered ? WATCH : WATCH / 8);
+    answered = true;
     for (int i = 0; !call_done.load(std::memory_order_acquire); i++) {
         if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) {
+            answered = false;
             while (!call_done.load(std::memory_order_acquire)) call_done.wait(0, std::memory_order_acquire);
             break;
         }
