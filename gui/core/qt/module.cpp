@@ -179,7 +179,14 @@ constexpr auto SLICE = std::chrono::milliseconds(8);
 constexpr auto LONGEST = std::chrono::milliseconds(100);
 std::chrono::steady_clock::time_point gave_way{}; // when the drain left calls waiting
 
-inline void relax() {
+// One step of a watch. Every few steps the processor is offered to other
+// threads: on a busy machine the thread we wait for may be waiting for
+// this very processor.
+inline void relax(int i) {
+    if ((i & 15) == 15) {
+        std::this_thread::yield();
+        return;
+    }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
@@ -193,7 +200,7 @@ bool watch_queue() {
     for (int i = 0;; i++) {
         if (queued.load(std::memory_order_acquire)) return true;
         if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
-        relax();
+        relax(i);
     }
 }
 
@@ -303,7 +310,7 @@ void call(gui_call *c) {
             while (!call_done.load(std::memory_order_acquire)) call_done.wait(0, std::memory_order_acquire);
             break;
         }
-        relax();
+        relax(i);
     }
 }
 
