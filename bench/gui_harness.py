@@ -15,7 +15,6 @@ import argparse
 import datetime
 import json
 import os
-import platform
 import select
 import shutil
 import signal
@@ -333,22 +332,11 @@ def print_report(workloads, results, programs, notes, args):
                    if all(results.get((w.name, k), {}).get("status") in ("ok",) for k in ("zuv",) + PEERS)
                    else "no")
         rows.append(row)
-    widths = [max(len(str(r[i])) for r in [head] + rows) for i in range(len(head))]
-
-    def line(r):
-        return "| " + " | ".join(str(c).ljust(widths[i]) if i in (0, len(r) - 1) else str(c).rjust(widths[i])
-                                 for i, c in enumerate(r)) + " |"
     print()
     print("Median wall-clock seconds (%d runs, %d for programs slower than %g s), start-up included; "
           "zuv, Tcl/Tk and tkinter on one Xvfb server, zuv headless on Qt's offscreen platform. "
           "X/Y is X's median divided by Y's (below 1: X is faster)." % (args.runs, args.slow_runs, args.slow))
-    print("Measured %s on %s, %s, %d cores." % (datetime.date.today().isoformat(), platform.node(),
-                                                 platform.platform(terse=True), os.cpu_count() or 0))
-    print()
-    print(line(head))
-    print("|" + "|".join("-" * (wd + 1) + (":" if 0 < i < len(head) - 1 else "-") for i, wd in enumerate(widths)) + "|")
-    for r in rows:
-        print(line(r))
+    harness.print_table(head, rows, [0, len(head) - 1])
     print()
     print("Programs: " + "; ".join("%s %s" % (titles[k], programs[k] or "not installed")
                                    for k in ("zuv", "tk", "tkinter")))
