@@ -321,6 +321,24 @@ def main():
     return 0
 
 
+def print_table(head, rows, left):
+    """Prints the machine line and a Markdown table; the columns in `left`
+    are aligned left, the others right."""
+    print("Measured %s on %s, %s, %d cores." % (
+        datetime.date.today().isoformat(), platform.node(),
+        platform.platform(terse=True), os.cpu_count() or 0))
+    print()
+    widths = [max(len(str(r[i])) for r in [head] + rows) for i in range(len(head))]
+
+    def line(r):
+        return "| " + " | ".join(str(c).ljust(widths[i]) if i in left else str(c).rjust(widths[i])
+                                 for i, c in enumerate(r)) + " |"
+    print(line(head))
+    print("|" + "|".join("-" * (w + 1) + ("-" if i in left else ":") for i, w in enumerate(widths)) + "|")
+    for r in rows:
+        print(line(r))
+
+
 def cell(results, wname, key, timeout):
     r = results.get((wname, key))
     if r is None:
@@ -372,22 +390,11 @@ def print_report(workloads, results, programs, versions, args):
         mean_row.append(fmt_ratio(g) if g is not None else "-")
     rows.append(mean_row)
 
-    widths = [max(len(str(r[i])) for r in [head] + rows) for i in range(len(head))]
-    def line(r):
-        return "| " + " | ".join(str(c).ljust(widths[i]) if i == 0 else str(c).rjust(widths[i])
-                                 for i, c in enumerate(r)) + " |"
     print()
     print("Median wall-clock seconds (%d runs, %d for programs slower than %g s); "
           "zuv/X is zuv's time divided by X's (below 1: zuv is faster)."
           % (args.runs, args.slow_runs, args.slow))
-    print("Measured %s on %s, %s, %d cores." % (
-        datetime.date.today().isoformat(), platform.node(),
-        platform.platform(terse=True), os.cpu_count() or 0))
-    print()
-    print(line(head))
-    print("|" + "|".join("-" * (w + 1) + (":" if i else "-") for i, w in enumerate(widths)) + "|")
-    for r in rows:
-        print(line(r))
+    print_table(head, rows, [0])
     print()
     print("Programs: " + "; ".join(
         "%s %s%s" % (titles[k], programs[k] or "not installed",

@@ -18,6 +18,7 @@ struct gui_call {
     const char *str[GUI_MAX_STRINGS] = {}; // string arguments in source order
     std::string text;                  // owned text of a call that is not waited for
     void *target = nullptr;            // drawing target resolved by an earlier call
+    int measured = -1;                 // a list row's width, measured before it was handed over
 
     // Results, filled on the toolkit side.
     double number = 0;

@@ -43,30 +43,44 @@ bool pop_arguments(gui_call &c, const char *args) {
     return true;
 }
 
-// Drawing target resolved once per command: while the view registry is
-// unchanged, later runs of the command hand the drawing to the toolkit
-// without waiting for it.
+// Target resolved once per command: while the view registry is unchanged
+// (it changes too when a list or drop box comes or goes), later runs of the
+// command hand their work to the toolkit without waiting for it. Drawing
+// and adding items to a list can fail only in finding their target.
 struct target_cache {
     std::string id;
     void *view = nullptr;
     unsigned generation = 0;
 };
 
-bool unattended(int op) {
+// Which string argument names the target of a statement that may go
+// unattended, and which one is its text (-1: none).
+bool unattended(int op, int nstr, int &target, int &text) {
     switch (op) {
-    case DRAWDOT: case DRAWLINE: case DRAWCIRCLE: case DRAWELLIPSE: case DRAWCURVE:
-    case DRAWRECT: case DRAWTEXT: return true;
+    case DRAWDOT: case DRAWLINE: case DRAWCIRCLE: case DRAWELLIPSE: case DRAWCURVE: case DRAWRECT:
+        target = nstr - 1;
+        text = -1;
+        return true;
+    case DRAWTEXT:
+        target = nstr - 1;
+        text = 0;
+        return true;
+    case LISTBOXADD1: case CREATEITEM: case TREEBOX2:
+        target = 0;
+        text = 1;
+        return true;
     default: return false;
     }
 }
 
-void draw_statement(command *cmd, ZuvInterface *app, gui_call &c, bridge_fn bridge) {
-    const char *target = c.str[c.nstr - 1];
+void unattended_statement(command *cmd, ZuvInterface *app, gui_call &c, bridge_fn bridge, int target_arg,
+                          int text_arg) {
+    const char *target = c.str[target_arg];
     auto *cache = static_cast<target_cache *>(cmd->symbol);
     if (cache && app->ToolkitRunning() && cache->generation == app->host.generation() &&
         cache->id == target) {
         c.target = cache->view;
-        if (c.op == DRAWTEXT) c.text = c.str[0];
+        if (text_arg >= 0) c.text = c.str[text_arg];
         for (int i = 0; i < c.nstr; i++) c.str[i] = nullptr; // the stack moves on
         app->host.post(std::move(c));
         return;
@@ -85,8 +99,9 @@ void statement(command *cmd, ZuvInterface *app, int op, const char *args, bridge
     c.op = op;
     if (!pop_arguments(c, args)) return;
     zi_SetCurrentLineNumber(cmd->line, library_name(cmd), app);
-    if (unattended(op)) {
-        draw_statement(cmd, app, c, bridge);
+    int target_arg, text_arg;
+    if (unattended(op, c.nstr, target_arg, text_arg)) {
+        unattended_statement(cmd, app, c, bridge, target_arg, text_arg);
         return;
     }
     bridge(c, app);

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QUrl>
 #include <cmath>
 #include <cstring>
@@ -230,12 +231,19 @@ void ZuvView::replay(QPainter &p, size_t from, size_t to, replay_state &st) {
     }
 }
 
-void ZuvView::paintEvent(QPaintEvent *) {
+void ZuvView::paintEvent(QPaintEvent *e) {
     dirty = 0;
     qreal dpr = devicePixelRatioF();
     QSize want = size() * dpr;
-    if (!cache_valid || cache.size() != want) {
-        cache = QImage(want, QImage::Format_ARGB32_Premultiplied);
+    if (!cache_valid || cache.width() < want.width() || cache.height() < want.height()) {
+        // The picture is kept for more than the view shows, so that growing
+        // the view does not replay every record: what lies outside is drawn
+        // as the records come, as it would be drawn into a larger view.
+        QSize room = want;
+        if (cache_valid) room = room.expandedTo(cache.size() * 3 / 2);
+        if (records.size() > 4096)
+            if (QScreen *s = screen()) room = room.expandedTo(s->size() * dpr);
+        cache = QImage(room, QImage::Format_ARGB32_Premultiplied);
         cache.setDevicePixelRatio(dpr);
         cache.fill(view_color);
         cache_state = initial_state();
@@ -248,11 +256,12 @@ void ZuvView::paintEvent(QPaintEvent *) {
         cached = records.size();
     }
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), cache);
+    const QRect r = e->rect();
+    p.drawImage(r, cache, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 void ZuvView::resizeEvent(QResizeEvent *) {
-    cache_valid = false;
+    // The kept picture stays valid: it does not depend on the view's size.
     follow_children(this);
 }
 

@@ -1,5 +1,6 @@
 // Entry point of the toolkit module: starts the Qt application in the
 // process's first thread and runs the interpreter's calls there, in order.
+#include "engine/function_codes.h"
 #include "gui/bridge/catalog.h"
 #include "gui/qt/gui.h"
 
@@ -14,10 +15,11 @@
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <condition_variable>
+#include <chrono>
 #include <cstdlib>
 #include <clocale>
 #include <cstring>
@@ -32,6 +34,12 @@ static gui_method methods[GUI_OPERATIONS];
 
 gui_register::gui_register(int op, gui_method m) {
     if (op > 0 && op < GUI_OPERATIONS) methods[op] = m;
+}
+
+static gui_method preparers[GUI_OPERATIONS];
+
+gui_prepare_register::gui_prepare_register(int op, gui_method m) {
+    if (op > 0 && op < GUI_OPERATIONS) preparers[op] = m;
 }
 
 struct form_table {
@@ -141,6 +149,16 @@ QFont fixed_font() { return gui_font("DejaVu Sans Mono", QFont::Monospace); }
 QColor panel_color() { return QApplication::palette().color(QPalette::Window); }
 
 // ---- the call queue --------------------------------------------------------
+//
+// The interpreter hands each call to this thread through `pending`. The
+// first call after a quiet spell wakes the event loop with a posted event;
+// the drain then runs the calls and, for a short while after the last one,
+// watches the queue itself, so that a program issuing calls back to back
+// meets a thread that is already awake instead of a queued event each time.
+// The interpreter likewise watches for its result briefly before it sleeps.
+// Neither side spins longer than that: a program waiting in message$ or
+// wait costs no processor time, and the event loop gets its turn at least
+// once per slice, however fast the calls come.
 
 namespace {
 
@@ -150,44 +168,113 @@ struct job {
 };
 
 std::mutex qmutex;
-std::condition_variable qdone;
 std::vector<job> pending;
-bool drain_posted = false;
-bool call_done = false;
+bool drain_posted = false;           // a drain event is on its way
+bool draining = false;               // the drain is watching the queue
+std::atomic<size_t> queued{0};       // pending.size(), read without the lock
+std::atomic<int> call_done{0};       // the waited-for call has finished
 std::atomic<unsigned> generation{1};
 QObject *drainer = nullptr;
 const QEvent::Type DrainEvent = QEvent::Type(QEvent::User + 17);
 constexpr size_t MAX_PENDING = 10000;
 constexpr int SHUTDOWN = -1;
+// How long each side keeps watching before it sleeps, and the longest run
+// of calls between two turns of the event loop: at least SLICE, longer
+// when the turn itself took long (a repaint of a large list), so that the
+// calls keep most of the time; never more than LONGEST.
+constexpr auto WATCH = std::chrono::microseconds(60);
+constexpr auto SLICE = std::chrono::milliseconds(8);
+constexpr auto LONGEST = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point gave_way{}; // when the drain left calls waiting
+
+// One step of a watch. Every few steps the processor is offered to other
+// threads: on a busy machine the thread we wait for may be waiting for
+// this very processor.
+inline void relax(int i) {
+    if ((i & 15) == 15) {
+        std::this_thread::yield();
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+void post_drain() { QCoreApplication::postEvent(drainer, new QEvent(DrainEvent)); }
+
+// Waits until a call is queued or the watch ends; true when one came.
+bool watch_queue() {
+    const auto until = std::chrono::steady_clock::now() + WATCH;
+    for (int i = 0;; i++) {
+        if (queued.load(std::memory_order_acquire)) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+        relax(i);
+    }
+}
 
 void drain() {
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
+    auto slice = std::chrono::duration_cast<clock::duration>(SLICE);
+    if (gave_way != clock::time_point{}) {
+        slice = std::clamp(3 * (started - gave_way), slice, std::chrono::duration_cast<clock::duration>(LONGEST));
+        gave_way = {};
+    }
     std::vector<job> jobs;
+    bool ran = false; // a call has run since the event loop's last turn
+    {
+        std::lock_guard<std::mutex> lock(qmutex);
+        drain_posted = false;
+        draining = true;
+    }
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(qmutex);
             jobs.swap(pending);
-            drain_posted = false;
+            queued.store(0, std::memory_order_release);
         }
-        if (jobs.empty()) return;
+        bool stop = false;
         for (job &j : jobs) {
             if (!j.wait) {
                 execute(j.call);
+                ran = true;
                 continue;
             }
+            // A call the program waits for sees the toolkit as it would
+            // after a turn of the event loop: what the calls before it left
+            // pending (layouts, geometry, timers due) has been done. A
+            // query leaves nothing pending, except message$, which plays
+            // the test hook's actions.
+            if (ran) QCoreApplication::processEvents();
+            ran = j.wait->op < GUI_FUNCTION_BASE || j.wait->op == GUI_FUNCTION_BASE + fGETMESSAGES;
             if (j.wait->op == SHUTDOWN) {
                 quit_all_windows();
                 std::this_thread::sleep_for(std::chrono::milliseconds(15));
                 QCoreApplication::exit(0);
+                stop = true;
             } else {
                 execute(*j.wait);
             }
-            {
-                std::lock_guard<std::mutex> lock(qmutex);
-                call_done = true;
-            }
-            qdone.notify_all();
+            call_done.store(1, std::memory_order_release);
+            call_done.notify_one();
         }
         jobs.clear();
+        if (!stop && clock::now() - started < slice && watch_queue()) continue;
+        // Back to the event loop; calls that came meanwhile get a new event.
+        std::unique_lock<std::mutex> lock(qmutex);
+        if (!stop && pending.empty()) {
+            draining = false;
+            return;
+        }
+        draining = false;
+        bool need = !drain_posted && !pending.empty();
+        drain_posted = drain_posted || need;
+        lock.unlock();
+        if (need) {
+            gave_way = clock::now();
+            post_drain();
+        }
+        return;
     }
 }
 
@@ -200,31 +287,47 @@ public:
     }
 };
 
-void wake_locked_and_post(std::unique_lock<std::mutex> &lock) {
-    bool need = !drain_posted;
-    drain_posted = true;
+// Queues a job and wakes the drain unless it is awake or already called.
+void enqueue(job &&j, size_t &size) {
+    std::unique_lock<std::mutex> lock(qmutex);
+    pending.push_back(std::move(j));
+    size = pending.size();
+    queued.store(size, std::memory_order_release);
+    bool need = !draining && !drain_posted;
+    drain_posted = drain_posted || need;
     lock.unlock();
-    if (need) QCoreApplication::postEvent(drainer, new QEvent(DrainEvent));
+    if (need) post_drain();
 }
 
 void call(gui_call *c) {
-    std::unique_lock<std::mutex> lock(qmutex);
+    call_done.store(0, std::memory_order_relaxed);
     job j;
     j.wait = c;
-    pending.push_back(std::move(j));
-    call_done = false;
-    wake_locked_and_post(lock);
-    lock.lock();
-    qdone.wait(lock, [] { return call_done; });
+    size_t n;
+    enqueue(std::move(j), n);
+    // Most calls take a few microseconds: watch for the answer, then sleep.
+    // After a call that was not answered within the watch (a window or a
+    // control made, a dialog), the next watch is short, so that a program
+    // doing such work does not keep a processor busy for nothing.
+    static bool answered = true;
+    const auto until = std::chrono::steady_clock::now() + (answered ? WATCH : WATCH / 8);
+    answered = true;
+    for (int i = 0; !call_done.load(std::memory_order_acquire); i++) {
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) {
+            answered = false;
+            while (!call_done.load(std::memory_order_acquire)) call_done.wait(0, std::memory_order_acquire);
+            break;
+        }
+        relax(i);
+    }
 }
 
 void post(gui_call &&c) {
-    std::unique_lock<std::mutex> lock(qmutex);
+    if (c.op > 0 && c.op < GUI_OPERATIONS && preparers[c.op]) preparers[c.op](c);
     job j;
     j.call = std::move(c);
-    pending.push_back(std::move(j));
-    size_t n = pending.size();
-    wake_locked_and_post(lock);
+    size_t n;
+    enqueue(std::move(j), n);
     if (n >= MAX_PENDING) {
         // Keep the queue bounded when the program draws faster than the toolkit.
         gui_call sync;

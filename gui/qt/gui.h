@@ -33,6 +33,12 @@ using gui_method = void (*)(gui_call &c);
 struct gui_register {
     gui_register(int op, gui_method m);
 };
+// Registers work for a call that is handed over without waiting, done on
+// the interpreter's thread before it is queued. It may read only what the
+// toolkit thread does not change meanwhile.
+struct gui_prepare_register {
+    gui_prepare_register(int op, gui_method m);
+};
 #define ZUV_CONCAT2(a, b) a##b
 #define ZUV_CONCAT(a, b) ZUV_CONCAT2(a, b)
 #define ZUV_METHOD(op)                                                         \

@@ -9,7 +9,8 @@
 //   state W                                        (minimized, maximized, active, hidden)
 //   click V | text V                               (click a button; print a control's text and state)
 //   type V TEXT                                    (each character of TEXT as a typed key)
-//   formats V                                      (the colour runs of each line of a text area)
+//   formats V [FIRST LAST]                         (the colour runs of each line of a text area, or of lines FIRST..LAST)
+//   colours V                                      (per colour: its runs and characters over the whole text)
 //   keyclick V SPEC                                (a key press that window shortcuts see first)
 //   menu V HEAD:ITEM | menu V HEAD:SUB:ITEM        (chooses an enabled item of V's menu bar)
 //   menus V                                        (prints V's menu bar and every item's state)
@@ -44,6 +45,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <climits>
+#include <map>
+#include <tuple>
 #include <QAction>
 #include <QDir>
 #include <QActionGroup>
@@ -373,9 +377,11 @@ void act(const QString &line) {
             send_key(w, QEvent::KeyRelease, k);
         }
     } else if (cmd == "formats" && qobject_cast<QTextEdit *>(w)) {
-        // The colour runs of every line of a text area.
+        // The colour runs of every line of a text area (or of a range of lines).
         QTextDocument *d = qobject_cast<QTextEdit *>(w)->document();
+        const int first = a.size() > 3 ? a[2].toInt() : 1, last = a.size() > 3 ? a[3].toInt() : INT_MAX;
         for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            if (b.blockNumber() + 1 < first || b.blockNumber() + 1 > last) continue;
             std::printf("formats %s %d:", a[1].toUtf8().constData(), b.blockNumber() + 1);
             for (const QTextLayout::FormatRange &r : b.layout()->formats()) {
                 QColor col = r.format.foreground().color();
@@ -383,6 +389,28 @@ void act(const QString &line) {
             }
             std::printf("\n");
         }
+        std::fflush(stdout);
+    } else if (cmd == "colours" && qobject_cast<QTextEdit *>(w)) {
+        // Over the whole text: per colour, how many runs and characters.
+        QTextDocument *d = qobject_cast<QTextEdit *>(w)->document();
+        std::map<std::tuple<int, int, int>, std::pair<long, long>> seen;
+        long uncoloured = 0;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            long covered = 0;
+            for (const QTextLayout::FormatRange &r : b.layout()->formats()) {
+                QColor col = r.format.foreground().color();
+                auto &n = seen[{col.red(), col.green(), col.blue()}];
+                n.first++;
+                n.second += r.length;
+                covered += r.length;
+            }
+            uncoloured += std::max(0L, long(b.length() - 1) - covered);
+        }
+        std::printf("colours %s: %d lines", a[1].toUtf8().constData(), d->blockCount());
+        for (const auto &[col, n] : seen)
+            std::printf(", %d,%d,%d %ld runs %ld chars", std::get<0>(col), std::get<1>(col), std::get<2>(col), n.first,
+                        n.second);
+        std::printf(", %ld uncoloured\n", uncoloured);
         std::fflush(stdout);
     } else if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && w) {
         key_spec k = parse_key(a.value(2));

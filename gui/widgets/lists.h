@@ -55,6 +55,7 @@ class QLabel;
 class ZuvDropBox : public QWidget {
 public:
     ZuvDropBox(const char *name, const QString &label, QWidget *parent);
+    ~ZuvDropBox() override;
     QSize sizeHint() const override;
     QLabel *label;
     QComboBox *combo;

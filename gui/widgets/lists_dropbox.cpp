@@ -14,6 +14,8 @@
 
 ZuvDropBox::ZuvDropBox(const char *name, const QString &text, QWidget *parent) : QWidget(parent) {
     setObjectName(QString::fromUtf8(name));
+    // A new drop box may be the one a DROPBOX statement's name now finds.
+    registry_changed();
     label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -28,6 +30,8 @@ ZuvDropBox::ZuvDropBox(const char *name, const QString &text, QWidget *parent) :
         send_message(this, m);
     });
 }
+
+ZuvDropBox::~ZuvDropBox() { registry_changed(); }
 
 QSize ZuvDropBox::sizeHint() const {
     QSize s = combo->sizeHint();
@@ -75,11 +79,14 @@ ZUV_METHOD(CREATEDROPBOX) {
 }
 
 // DROPBOX ADD id$, item$: "--" is a separator; the first item is marked.
+// Once the box is found, later runs of the statement come with it (and
+// their text in c.text) without being waited for.
 ZUV_METHOD(CREATEITEM) {
-    ZuvDropBox *d = dropbox(c);
+    ZuvDropBox *d = c.target ? static_cast<ZuvDropBox *>(c.target) : dropbox(c);
     if (!d) return;
+    c.resolved = d;
     QComboBox *box = d->combo;
-    const QByteArray text(arg_s(c, 1));
+    const QByteArray text(c.target ? c.text.c_str() : arg_s(c, 1));
     if (text == "--") {
         box->insertSeparator(box->count());
         box->setItemData(box->count() - 1, QByteArray(), ITEM_BYTES);

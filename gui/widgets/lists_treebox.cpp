@@ -15,10 +15,30 @@
 
 namespace {
 
+// Whether an item is open (its subitems shown) is kept with the item: the
+// view keeps an entry for every item it has opened, and an entry for each
+// of many items without subitems would make every change of the tree
+// cost as much as the tree is long. The view opens an item when it gets
+// its first subitem, if it is open then.
+constexpr int ITEM_OPEN = Qt::UserRole + 3;
+
 QTreeWidgetItem *new_item(const char *text) {
     auto *it = new QTreeWidgetItem(QStringList(QString::fromUtf8(text)));
     it->setData(0, ITEM_BYTES, QByteArray(text));
+    it->setData(0, ITEM_OPEN, true);
     return it;
+}
+
+bool is_open(const QTreeWidgetItem *it) { return it->data(0, ITEM_OPEN).toBool(); }
+
+void set_open(QTreeWidgetItem *it, bool open) {
+    it->setData(0, ITEM_OPEN, open);
+    if (it->childCount() > 0) it->setExpanded(open);
+}
+
+// After subitems came: the view opens the item as the item says.
+void show_open(QTreeWidgetItem *it) {
+    if (it && it->childCount() > 0 && it->isExpanded() != is_open(it)) it->setExpanded(is_open(it));
 }
 
 QByteArray bytes_of(const QTreeWidgetItem *it) { return it->data(0, ITEM_BYTES).toByteArray(); }
@@ -27,6 +47,8 @@ class ZuvTreeBox : public QTreeWidget, public ZuvItemList {
 public:
     ZuvTreeBox(const char *name, QWidget *parent) : QTreeWidget(parent) {
         setObjectName(QString::fromUtf8(name));
+        // A new tree box may be the one a list statement's name now finds.
+        registry_changed();
         setSelectionMode(QAbstractItemView::SingleSelection);
         setHeaderHidden(true);
         setColumnCount(1);
@@ -35,7 +57,11 @@ public:
         connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { report("ZVts", selected_position()); });
         connect(this, &QTreeWidget::itemActivated, this,
                 [this](QTreeWidgetItem *it, int) { report("ZVti", position_of(it)); });
+        // The user opening or closing an item.
+        connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, true); });
+        connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, false); });
     }
+    ~ZuvTreeBox() override { registry_changed(); }
     // The full list.
     std::vector<QTreeWidgetItem *> all() const {
         std::vector<QTreeWidgetItem *> items;
@@ -63,13 +89,14 @@ public:
     }
     // Appends a top-level item, or puts it before `there`, at its level.
     void insert_before(QTreeWidgetItem *there, const char *text) {
-        quietly([&] {
-            QTreeWidgetItem *it = new_item(text);
-            if (!there) addTopLevelItem(it);
-            else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
-            else insertTopLevelItem(indexOfTopLevelItem(there), it);
-            it->setExpanded(true);
-        });
+        quietly(
+            [&] {
+                QTreeWidgetItem *it = new_item(text);
+                if (!there) addTopLevelItem(it);
+                else if (QTreeWidgetItem *p = there->parent()) p->insertChild(p->indexOfChild(there), it);
+                else insertTopLevelItem(indexOfTopLevelItem(there), it);
+            },
+            true);
     }
 
     // As a list (the LISTBOX statements): the items shown, those under a
@@ -78,7 +105,7 @@ public:
         std::vector<QTreeWidgetItem *> items;
         for (QTreeWidgetItemIterator i(const_cast<ZuvTreeBox *>(this)); *i; ++i) {
             QTreeWidgetItem *up = (*i)->parent();
-            while (up && up->isExpanded()) up = up->parent();
+            while (up && is_open(up)) up = up->parent();
             if (!up) items.push_back(*i);
         }
         return items;
@@ -118,23 +145,24 @@ public:
     // Every item keeps its subitems; each level is put in order.
     void sort_items() override {
         quietly([this] {
-            // Items taken out of the tree forget whether they were open.
-            std::vector<QTreeWidgetItem *> open;
-            for (QTreeWidgetItem *it : all())
-                if (it->isExpanded()) open.push_back(it);
+            // The view forgets which items taken out of the tree were open.
             sortChildren(invisibleRootItem());
-            for (QTreeWidgetItem *it : open) it->setExpanded(true);
+            for (QTreeWidgetItem *it : all()) show_open(it);
         });
     }
 
     // Changes of the items are silent and keep the selected item selected;
-    // when it goes, nothing is selected.
-    template <class F> void quietly(F change) {
+    // when it goes, nothing is selected. An addition (`adding`) keeps
+    // every item, so the chosen one is not looked for.
+    template <class F> void quietly(F change, bool adding = false) {
         const QList<QTreeWidgetItem *> s = selectedItems();
         QTreeWidgetItem *chosen = s.isEmpty() ? nullptr : s.first();
         QSignalBlocker silent(this);
         change();
-        if (chosen && position_of(chosen) >= 0) setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
+        if (chosen && adding) {
+            if (currentItem() != chosen || !chosen->isSelected())
+                setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
+        } else if (chosen && position_of(chosen) >= 0) setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
         else clearSelection();
     }
     QTreeWidgetItem *at(int pos) const {   // pos from 1
@@ -181,9 +209,15 @@ ZUV_METHOD(TREEBOX1) {
     place_list(t, arg_rect(c, 0), arg_i(c, 4), parent);
 }
 
-// TREEBOX ADD id$, item$: a top-level item, expanded.
+// TREEBOX ADD id$, item$: a top-level item, expanded. Once the box is
+// found, later runs of the statement come with it (and their text in
+// c.text) without being waited for.
 ZUV_METHOD(TREEBOX2) {
-    if (ZuvTreeBox *t = treebox(c)) t->insert_before(nullptr, arg_s(c, 1));
+    if (c.target) return static_cast<ZuvTreeBox *>(c.target)->insert_before(nullptr, c.text.c_str());
+    if (ZuvTreeBox *t = treebox(c)) {
+        t->insert_before(nullptr, arg_s(c, 1));
+        c.resolved = t;
+    }
 }
 
 // TREEBOX ADD id$, head$, item$, expanded: the new item goes directly
@@ -193,12 +227,14 @@ ZUV_METHOD(TREEBOX3) {
     if (!t) return;
     QTreeWidgetItem *head = find_item(t, arg_s(c, 1));
     if (!head) return gui_error(c, "Item not found");
-    t->quietly([&] {
-        QTreeWidgetItem *it = new_item(arg_s(c, 2));
-        head->insertChild(0, it);
-        it->setExpanded(true);
-        if (arg_n(c, 0) < 1) head->setExpanded(false);
-    });
+    t->quietly(
+        [&] {
+            QTreeWidgetItem *it = new_item(arg_s(c, 2));
+            head->insertChild(0, it);
+            if (arg_n(c, 0) < 1) head->setData(0, ITEM_OPEN, false);
+            show_open(head);
+        },
+        true);
 }
 
 // TREEBOX ADD id$, item$, position: before the item at that full-list
@@ -265,7 +301,7 @@ ZUV_METHOD(TREEBOX10) {
     if (!t) return;
     QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
     if (!it) return gui_error(c, "Item not found");
-    t->quietly([it] { it->setExpanded(true); });
+    t->quietly([it] { set_open(it, true); });
 }
 
 ZUV_METHOD(TREEBOX11) {
@@ -273,7 +309,7 @@ ZUV_METHOD(TREEBOX11) {
     if (!t) return;
     QTreeWidgetItem *it = find_item(t, arg_s(c, 1));
     if (!it) return gui_error(c, "Item not found");
-    t->quietly([it] { it->setExpanded(false); });
+    t->quietly([it] { set_open(it, false); });
 }
 
 // TREEBOX GET$ id$, position: a tree box of that name that has the item;

@@ -70,33 +70,63 @@ void ZuvTextColourer::highlightBlock(const QString &block) {
             for (const QTextLayout::FormatRange &r : l->formats()) setFormat(r.start, r.length, r.format);
         return;
     }
+    for (const QTextLayout::FormatRange &r : area->colour_runs(block)) setFormat(r.start, r.length, r.format);
+}
+
+QList<QTextLayout::FormatRange> ZuvText::colour_runs(const QString &block) const {
+    QList<QTextLayout::FormatRange> runs;
+    if (block.isEmpty()) return runs;
     std::string line = block.toUtf8().toStdString();
     std::vector<QColor> colours;
-    area->colour_line(line, colours);
+    colour_line(line, colours);
     // Runs of equal colour, over the block's UTF-16 positions.
+    auto add = [&](int start, int end, QRgb rgb) {
+        QTextLayout::FormatRange r;
+        r.start = start;
+        r.length = end - start;
+        r.format.setForeground(QColor(rgb));
+        runs.push_back(r);
+    };
     int run_start = 0;
     QRgb run = 0;
     size_t b = 0;
     for (int i = 0; i < block.size();) {
         int adv;
         int units = utf8_units(block, i, adv);
-        QRgb here = b < colours.size() ? colours[b].rgb() : area->text_colour.rgb();
+        QRgb here = b < colours.size() ? colours[b].rgb() : text_colour.rgb();
         if (i == 0) run = here;
         else if (here != run) {
-            QTextCharFormat f;
-            f.setForeground(QColor(run));
-            setFormat(run_start, i - run_start, f);
+            add(run_start, i, run);
             run_start = i;
             run = here;
         }
         b += units;
         i += adv;
     }
-    if (!block.isEmpty()) {
-        QTextCharFormat f;
-        f.setForeground(QColor(run));
-        setFormat(run_start, int(block.size()) - run_start, f);
-    }
+    add(run_start, int(block.size()), run);
+    return runs;
+}
+
+namespace {
+// Reaches the layout's change handler, which the document calls.
+struct layout_access : QAbstractTextDocumentLayout {
+    using QAbstractTextDocumentLayout::documentChanged;
+};
+} // namespace
+
+void ZuvText::recolour() {
+    // Every line gets the runs the colourer would give it, and the layout
+    // hears of it once, as of a new text, which it lays out in steps from
+    // the top (what is shown first; a query of positions or sizes finishes
+    // it). The colourer itself would lay out the text again after each
+    // line, from that line on.
+    if (input_method) return colourer->rehighlight();
+    QTextDocument *d = document();
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        if (QTextLayout *l = b.layout()) l->setFormats(colour_runs(b.text()));
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    (layout->*(&layout_access::documentChanged))(0, 0, d->characterCount());
+    viewport()->update();
 }
 
 bool ZuvText::in_list(int list, const std::string &w) const {
@@ -222,9 +252,17 @@ int ZuvText::insert_text(const std::string &text, int pos) {
             }
         }
     }
+    // A text longer than the one there is laid out as a new text, in steps
+    // from the top (what is shown first), rather than all at once while it
+    // goes in: the layout does nothing while the page has no size, and
+    // starts again from the top when it gets its size back.
+    const bool large = insert.size() > 4096 && insert.size() > d->characterCount();
+    const QSizeF page = d->pageSize();
+    if (large) d->setPageSize(QSizeF());
     QTextCursor cur(d);
     cur.setPosition(pos);
     cur.insertText(insert);
+    if (large) d->setPageSize(page);
     return int(insert.size());
 }
 

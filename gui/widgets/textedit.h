@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QSyntaxHighlighter>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,10 @@ public:
     void go_to_line(int line);
 
     void apply_wrap();
-    void recolour() { colourer->rehighlight(); }
+    // Colours the whole text again.
+    void recolour();
+    // The colour runs of one line (block), as the colouring passes give them.
+    QList<QTextLayout::FormatRange> colour_runs(const QString &block) const;
     void undo_edit();
     void type_text(const std::string &text);
     void paste_text(const std::string &text); // replaces the selection

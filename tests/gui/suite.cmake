@@ -11,3 +11,6 @@ add_test(NAME gui/sound
 add_test(NAME gui/columnbox_growth
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/columnbox_growth.py $<TARGET_FILE:zuv>)
 set_tests_properties(gui/sound gui/columnbox_growth PROPERTIES TIMEOUT 300)
+add_test(NAME gui/idle
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gui/idle.py $<TARGET_FILE:zuv>)
+set_tests_properties(gui/idle PROPERTIES TIMEOUT 90)
