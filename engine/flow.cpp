@@ -16,30 +16,6 @@
 int return_depth = 0;
 int call_depth = 0;
 
-// ---- Labels -----------------------------------------------------------
-
-static const char *label_name(const command *c)
-{
-    if (c->type == cSUBLINK && c->pointer) return (const char *)c->pointer;
-    if (c->name) return c->name;
-    return c->pointer ? (const char *)c->pointer : "";
-}
-
-command *find_label(const char *name, int flags)
-{
-    if (!name) return nullptr;
-    size_t len = (flags & smGLOBAL) ? strcspn(name, "@") : strlen(name);
-    for (command *c = labelroot; c; c = c->chain) {
-        bool kind = (c->type == USER_FUNCTION && (flags & smSUB)) || (c->type == cSUBLINK && (flags & smLINK)) ||
-                    (c->type == LABEL && (flags & smLABEL));
-        if (!kind) continue;
-        const char *n = label_name(c);
-        if (strncmp(n, name, len) != 0 || n[len] != '\0') continue;
-        return c->type == cSUBLINK ? c->next : c;
-    }
-    return nullptr;
-}
-
 // ---- Jumps, gosub and return -----------------------------------------
 
 // Commands that do nothing when executed: a jump may land after a run of
