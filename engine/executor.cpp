@@ -10,6 +10,7 @@
 #include "engine/main_elements.h"
 #include "engine/operators.h"
 #include "engine/quick_strings.h"
+#include "engine/quick_switch.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
 #include "gui/core/wrappers.h"
@@ -189,7 +190,8 @@ static command *call_shape(command *m) {
 #define RETURN_OR_NEXT()                                                             \
     {                                                                                \
         command *n = c->next;                                                        \
-        if (!tracing && n->type == CLEARREFS && quick_return(n)) DISPATCH();         \
+        if (!tracing && n->type == CLEARREFS && !quick_off[QF_CALL] && quick_return(n)) \
+            DISPATCH();                                                              \
         NEXT();                                                                      \
     }
 
@@ -319,6 +321,27 @@ static bool run_commands() {
         labels[PUSHSTRSYM] = &&pushstrsym;
         labels[CONCAT] = &&concat;
         for (int t : {STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}) labels[t] = &&strrelop;
+        // The quick forms switched off go to their plain handlers.
+        static const std::pair<int, std::initializer_list<int>> forms[] = {
+            {QF_JUMP, {QGOTO, SKIPONCE}},
+            {QF_DECIDE, {DECIDE}},
+            {QF_FOR, {FORCHECK, FORINCREMENT}},
+            {QF_ARITH, {DBLADD, DBLMIN, DBLMUL, DBLDIV}},
+            {QF_RELOP, {LT, GT, LE, GE, EQ, NE}},
+            {QF_VARIABLE, {PUSHDBLSYM, POPDBLSYM}},
+            {QF_CONSTANT, {PUSHDBL}},
+            {QF_FUNCTION, {FUNCTION}},
+            {QF_CALL, {QCALL, CLEARREFS}},
+            {QF_ELEMENT, {DOARRAY}},
+            {QF_STACK, {POP, REQUIRE, PUSHSYMLIST, POPSYMLIST, NUMPARAM, RETVAL}},
+            {QF_LOGIC, {ANDSHORT, ORSHORT, AND, OR}},
+            {QF_STRING, {PUSHSTRSYM, CONCAT, STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}},
+        };
+        for (const auto &f : forms)
+            if (quick_off[f.first])
+                for (int t : f.second) labels[t] = &&plain;
+        // PUSHFREE starts both a quick call and a quick element.
+        if (quick_off[QF_CALL] && quick_off[QF_ELEMENT]) labels[PUSHFREE] = &&plain;
     }
     command *c;
     DISPATCH();
@@ -652,7 +675,7 @@ pushfree : {
     // handed to the call, without the marker and the argument on the stack.
     // The shape is settled once the call has been resolved and kept in
     // `jump` (see call_shape).
-    if (!tracing && c->jump != c) {
+    if (!tracing && c->jump != c && !quick_off[QF_CALL]) {
         command *a = c->next, *after = a->next;
         double v;
         bool known = true;
@@ -681,7 +704,7 @@ pushfree : {
     // An element of a numeric array indexed by plain variables: the marker,
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.
-    if (!tracing) {
+    if (!tracing && !quick_off[QF_ELEMENT]) {
         if (c->tag2 == EL_UNKNOWN) classify_element(c);
         if (c->tag2 == EL_FIXED) {
             const fixed_element &f = fixed_elements[(size_t)c->tag];
@@ -898,7 +921,10 @@ void run_it() {
     if (print_docu) {
         print_documentation();
     } else if (endreason == ENDREASON_NONE) {
-        if (!handlers[PRINT]) init_handlers();
+        if (!handlers[PRINT]) {
+            read_quick_switches();
+            init_handlers();
+        }
         bool traced = infolevel >= DEBUG;
         while (traced ? run_commands<true>() : run_commands<false>()) traced = !traced;
     }

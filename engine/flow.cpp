@@ -11,6 +11,7 @@
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/handlers.h"
+#include "engine/quick_switch.h"
 #include "engine/stack.h"
 
 int return_depth = 0;
@@ -46,7 +47,7 @@ static command *past_markers(command *target)
 static void land(command *cmd, command *target)
 {
     if (!cmd->symbol) cmd->symbol = past_markers(target);
-    current = infolevel < DEBUG ? static_cast<command *>(cmd->symbol) : target;
+    current = infolevel < DEBUG && !quick_off[QF_JUMP] ? static_cast<command *>(cmd->symbol) : target;
 }
 
 bool push_return_address(int type, command *cmd)

@@ -11,6 +11,7 @@
 #include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/quick_calls.h"
+#include "engine/quick_switch.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"
@@ -186,7 +187,7 @@ void clearrefs(command *cmd)
 
 void makelocal(command *cmd)
 {
-    if (cmd->name_pooled && infolevel < DEBUG) {
+    if (cmd->name_pooled && infolevel < DEBUG && !quick_off[QF_CALL]) {
         if (!find_current(cmd->name, cmd->tag)) {
             add_current(cmd->name, cmd->tag);
             return;
@@ -218,7 +219,7 @@ void numparam(command *cmd)
     int n = count_args(false);
     if (n < 0) n = -n;
     symbol *s = nullptr;
-    if (cmd->name_pooled && infolevel < DEBUG) {
+    if (cmd->name_pooled && infolevel < DEBUG && !quick_off[QF_STACK]) {
         s = find_current(cmd->name, syNUMBER);
         if (!s) s = add_current(cmd->name, syNUMBER);
     } else {
