@@ -198,7 +198,11 @@ static command *call_shape(command *m) {
 // A variable's symbol found in the current list (a local, or an alias of
 // one), cached as the full lookup would; null leaves it to the handler.
 static inline symbol *quick_resolve(command *c, int type) {
-    if (!c->name_pooled) return nullptr;
+    if (__builtin_expect(!c->name_pooled, 0)) {
+        // The first run: the name is pooled here, as the handler would.
+        if (!c->name) return nullptr;
+        pooled_name(c);
+    }
     symbol *s = find_current(c->name, type);
     if (!s) return nullptr;
     if (s->link) s = s->link;
@@ -860,6 +864,15 @@ pushstrsym : {
         if (!sym) sym = quick_resolve(c, sySTRING);
         if (sym) {
             const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
+            if (reader->type == CONCAT && reader->prev != c) {
+                // v$ = v$ + v$ (see lend_consumer)
+                if (command *n = double_in_place(c, sym)) {
+                    lent.consumer = nullptr;
+                    current = n;
+                    DISPATCH();
+                }
+                reader = c;
+            }
             if (reader == c) {
                 lent.consumer = nullptr;
                 push_string_copy(text);
