@@ -6,6 +6,7 @@
 #include "engine/quick_calls.h"
 #include "engine/command.h"
 #include "engine/counted_loops.h"
+#include "engine/fused_exprs.h"
 #include "engine/handlers.h"
 #include "engine/main_elements.h"
 #include "engine/operators.h"
@@ -164,6 +165,25 @@ static void init_handlers() {
             goto other;                                                      \
         goto *labels[c->type];                                               \
     }
+// A numeric statement or condition starting at this push: in one step
+// (see the fused block below).
+#define FUSED()                                                        \
+    if (!tracing && c->fused != FUSED_NONE) {                          \
+        if (__builtin_expect(c->fused != FUSED_LIST, 0)) {             \
+            read_fused(c);                                             \
+            if (c->fused == FUSED_LIST)                                \
+                for (fused_op *o = c->fused_list->ops;; o++) {         \
+                    o->code = fused_code[o->kind];                     \
+                    if (o->kind >= FX_STORE) break;                    \
+                }                                                      \
+        }                                                              \
+        if (c->fused == FUSED_LIST) {                                  \
+            fx = c->fused_list;                                        \
+            fop = fx->ops;                                             \
+            ft = fst - 1;                                              \
+            goto *fop->code;                                           \
+        }                                                              \
+    }
 #define NEXT()             \
     {                      \
         current = c->next; \
@@ -194,30 +214,6 @@ static command *call_shape(command *m) {
             DISPATCH();                                                              \
         NEXT();                                                                      \
     }
-
-// A variable's symbol found in the current list (a local, or an alias of
-// one), cached as the full lookup would; null leaves it to the handler.
-static inline symbol *quick_resolve(command *c, int type) {
-    if (__builtin_expect(!c->name_pooled, 0)) {
-        // The first run: the name is pooled here, as the handler would.
-        if (!c->name) return nullptr;
-        pooled_name(c);
-    }
-    symbol *s = find_current(c->name, type);
-    if (!s) return nullptr;
-    if (s->link) s = s->link;
-    cache_symbol(c, s);
-    return s;
-}
-
-// Where the walk goes on at `j`: there, or straight on to the target of
-// the resolved jump found there (the usual jump over a then-part, or back
-// to a loop's head), as the quick form of that jump would. Used after a
-// false DECIDE and after an assignment.
-static inline command *past_jump(command *j) {
-    return j->type == QGOTO && j->symbol ? static_cast<command *>(j->symbol)->next : j;
-}
-static inline command *decided_false(command *d) { return past_jump(d->next); }
 
 // Where a truth value v just left on top goes on at `s`: when `s` is the
 // shortcut of `and` (v true) or `or` (v false) that is not taken, straight
@@ -289,11 +285,23 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
+    static const void *fused_code[FX_KINDS];
+    // The fused run being evaluated: its list, operation and value stack.
+    const fused_expr *fx;
+    const fused_op *fop;
+    double fst[fused_expr::max_depth + 1], *ft, fb;
+    symbol *fs;
     if (!labels[0]) {
         for (int t = 0; t < COMMAND_TYPES; t++) labels[t] = handlers[t] ? &&plain : &&other;
         for (int t : {LABEL, cSUBLINK, NOP, BREAK_HERE, CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK,
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
+        static const void *const fused_labels[FX_KINDS] = {
+            &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
+            &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
+            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_neg, &&fx_int, &&fx_store,
+            &&fx_storesym, &&fx_decide};
+        for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
         labels[FIRST_COMMAND] = &&first;
         labels[QGOTO] = &&qgoto;
         labels[END] = &&end;
@@ -607,7 +615,9 @@ relop : {
     goto advance;
 }
 
-pushdblsym : {
+pushdblsym:
+    FUSED();
+pushdblsym_one : {
     symbol *sym = cached_symbol(c);
     if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
     if (sym) {
@@ -649,7 +659,9 @@ popdblsym : {
     goto advance;
 }
 
-pushdbl : {
+pushdbl:
+    FUSED();
+pushdbl_one : {
     double k = *static_cast<double *>(c->pointer);
     if (!tracing) {
         if (command *n = fold_operand(c->next, k)) {
@@ -662,6 +674,86 @@ pushdbl : {
     e->value = k;
     NEXT();
 }
+
+    // ---- Fused numeric runs (see fused_exprs.h) ------------------------
+    // Each operation jumps straight to the next one's code; the store or
+    // DECIDE at the end goes on in the walk. A cache not valid or a divisor
+    // the handler reports: nothing has changed, the run goes one by one.
+#define FX_NEXT() goto *(++fop)->code
+#define FX_BIN(name, expr) \
+    name:                  \
+    fb = *ft--;            \
+    *ft = (expr);          \
+    FX_NEXT();
+#define FX_BINK(name, expr) \
+    name:                   \
+    fb = *fop->p;           \
+    *ft = (expr);           \
+    FX_NEXT();
+fx_load:
+    *++ft = *fop->p;
+    FX_NEXT();
+fx_sym:
+    // A local of a subroutine is resolved here after each entry.
+    fs = cached_symbol(fop->cmd);
+    if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
+    *++ft = fs->value;
+    FX_NEXT();
+    FX_BIN(fx_add, *ft + fb)
+    FX_BIN(fx_sub, *ft - fb)
+    FX_BIN(fx_mul, *ft * fb)
+fx_div:
+    fb = *ft--;
+    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;   // the handler reports it
+    *ft /= fb;
+    FX_NEXT();
+    FX_BIN(fx_lt, *ft < fb ? 1 : 0)
+    FX_BIN(fx_gt, *ft > fb ? 1 : 0)
+    FX_BIN(fx_le, *ft <= fb ? 1 : 0)
+    FX_BIN(fx_ge, *ft >= fb ? 1 : 0)
+    FX_BIN(fx_eq, *ft == fb ? 1 : 0)
+    FX_BIN(fx_ne, *ft != fb ? 1 : 0)
+    FX_BIN(fx_mod, *ft - (double)to_int32(*ft / fb) * fb)
+    FX_BINK(fx_addk, *ft + fb)
+    FX_BINK(fx_subk, *ft - fb)
+    FX_BINK(fx_mulk, *ft * fb)
+fx_divk:
+    fb = *fop->p;
+    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;
+    *ft /= fb;
+    FX_NEXT();
+    FX_BINK(fx_ltk, *ft < fb ? 1 : 0)
+    FX_BINK(fx_gtk, *ft > fb ? 1 : 0)
+    FX_BINK(fx_lek, *ft <= fb ? 1 : 0)
+    FX_BINK(fx_gek, *ft >= fb ? 1 : 0)
+    FX_BINK(fx_eqk, *ft == fb ? 1 : 0)
+    FX_BINK(fx_nek, *ft != fb ? 1 : 0)
+    FX_BINK(fx_modk, *ft - (double)to_int32(*ft / fb) * fb)
+fx_neg:
+    *ft = -*ft;
+    FX_NEXT();
+fx_int:
+    *ft = whole_part(*ft);
+    FX_NEXT();
+fx_store:
+    *fx->dst = *ft;
+    current = past_jump(fx->last->next);
+    DISPATCH();
+fx_storesym:
+    fs = cached_symbol(fop->cmd);
+    if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
+    fs->value = *ft;
+    current = past_jump(fx->last->next);
+    DISPATCH();
+fx_decide:
+    current = *ft != 0 ? fx->last->next->next : decided_false(fx->last);
+    DISPATCH();
+fx_fail:
+    if (c->type == PUSHDBL) goto pushdbl_one;
+    goto pushdblsym_one;
+#undef FX_BINK
+#undef FX_BIN
+#undef FX_NEXT
 
 function_or_array:
     function_or_array(c);
@@ -924,6 +1016,7 @@ strrelop:
 }
 
 #undef RETURN_OR_NEXT
+#undef FUSED
 #undef NEXT
 #undef DISPATCH
 #undef FUZZ_STEP

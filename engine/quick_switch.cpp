@@ -8,7 +8,7 @@
 
 const char *const quick_form_names[QUICK_FORMS] = {
     "jump", "decide", "for", "arith", "relop", "variable", "constant",
-    "function", "call", "element", "stack", "logic", "string",
+    "function", "call", "element", "stack", "logic", "string", "expr",
 };
 
 bool quick_off[QUICK_FORMS];

@@ -19,6 +19,7 @@ enum quick_form {
     QF_STACK,     // POP, REQUIRE, PUSHSYMLIST, POPSYMLIST, NUMPARAM, RETVAL
     QF_LOGIC,     // and/or and their shortcuts on numbers
     QF_STRING,    // lent texts, appends and comparisons in place
+    QF_EXPR,      // numeric statements and conditions in one step
     QUICK_FORMS
 };
 

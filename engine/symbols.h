@@ -76,6 +76,22 @@ inline symbol *find_current(const char *key, int type)
 {
     return find_in_list(symhead, key, type);
 }
+// A variable's symbol found in the current list (a local, or an alias of
+// one), cached as the full lookup would; null leaves it to the handler.
+inline symbol *quick_resolve(command *c, int type) {
+    if (__builtin_expect(!c->name_pooled, 0)) {
+        // The first run: the name is pooled here, as the handler would.
+        if (!c->name) return nullptr;
+        pooled_name(c);
+    }
+    symbol *s = find_current(c->name, type);
+    if (!s) return nullptr;
+    if (s->link) s = s->link;
+    cache_symbol(c, s);
+    return s;
+}
+
+
 // A new symbol of the current list; the pooled name is known to be missing there.
 symbol *add_current(const char *key, int type);
 void pushsymlist();

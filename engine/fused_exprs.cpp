@@ -1,0 +1,126 @@
+// Numeric statements in one step: reading a run of commands into its list
+// of operations (see fused_exprs.h).
+#include "engine/fused_exprs.h"
+
+#include "builtins/function_codes.h"
+#include "engine/counted_loops.h"
+#include "engine/quick_switch.h"
+
+symbol *resolve_fused(const command *c) {
+    return quick_resolve(const_cast<command *>(c), syNUMBER);
+}
+
+// The operation of an operator command, or -1.
+static int binary_kind(const command *c) {
+    switch (c->type) {
+    case DBLADD: return FX_ADD;
+    case DBLMIN: return FX_SUB;
+    case DBLMUL: return FX_MUL;
+    case DBLDIV: return FX_DIV;
+    case LT: return FX_LT;
+    case GT: return FX_GT;
+    case LE: return FX_LE;
+    case GE: return FX_GE;
+    case EQ: return FX_EQ;
+    case NE: return FX_NE;
+    case FUNCTION: return c->tag == fMOD ? FX_MOD : -1;
+    default: return -1;
+    }
+}
+
+// The list for the run from `c`; FUSED_NONE when it is not such a run,
+// FUSED_AGAIN when a variable of the main program is not resolved yet.
+static int read_run(command *c, fused_expr &fx) {
+    // Either every variable command is the main program's or none is
+    // (constants are on no reference chain: they always look like it).
+    int main = -1;
+    bool unresolved = false;
+    int n = 0, depth = 0;
+    for (command *p = c;; p = p->next) {
+        if (n == fused_expr::max_ops) return FUSED_NONE;
+        if (p->type == PUSHDBLSYM || p->type == POPDBLSYM) {
+            if (main < 0) main = still_main(p);
+            else if (main != (int)still_main(p)) return FUSED_NONE;
+        }
+        fused_op &op = fx.ops[n];
+        op.p = nullptr;
+        op.cmd = p;
+        int k;
+        if (p->type == PUSHDBL || p->type == PUSHDBLSYM) {
+            op.kind = FX_LOAD;
+            if (p->type == PUSHDBL) {
+                op.p = static_cast<const double *>(p->pointer);
+            } else if (symbol *s = main != 0 ? fixed_symbol(p) : nullptr) {
+                op.p = &s->value;
+            } else {
+                if (main != 0) unresolved = true;
+                op.kind = FX_SYM;
+            }
+            if (++depth > fused_expr::max_depth) return FUSED_NONE;
+            n++;
+        } else if ((k = binary_kind(p)) >= 0) {
+            if (depth < 2) return FUSED_NONE;
+            depth--;
+            // The right operand a plain load: the two in one operation.
+            if (n > 0 && fx.ops[n - 1].kind == FX_LOAD && depth >= 1) {
+                fused_op &prev = fx.ops[n - 1];
+                prev.kind = k + (FX_ADDK - FX_ADD);
+                prev.cmd = p;
+            } else {
+                op.kind = k;
+                n++;
+            }
+            if (k >= FX_LT && k <= FX_NE && p->next->type == DECIDE) {
+                if (depth != 1) return FUSED_NONE;
+                fx.ops[n].kind = FX_DECIDE;
+                fx.last = p->next;
+                n++;
+                break;
+            }
+        } else if (p->type == NEGATE || (p->type == FUNCTION && p->tag == fINT)) {
+            if (depth < 1) return FUSED_NONE;
+            op.kind = p->type == NEGATE ? FX_NEG : FX_INT;
+            n++;
+        } else if (p->type == POPDBLSYM) {
+            if (depth != 1 || n < 2) return FUSED_NONE;
+            if (symbol *s = main != 0 ? fixed_symbol(p) : nullptr) {
+                op.kind = FX_STORE;
+                fx.dst = &s->value;
+            } else {
+                if (main != 0) unresolved = true;
+                op.kind = FX_STORESYM;
+            }
+            fx.last = p;
+            n++;
+            break;
+        } else {
+            return FUSED_NONE;
+        }
+    }
+    fx.ops[n].kind = FX_KINDS;   // never reached: every list ends with a store or DECIDE
+    // A single push and its store gain nothing.
+    if (n < 3) return FUSED_NONE;
+    return unresolved ? FUSED_AGAIN : FUSED_LIST;
+}
+
+void read_fused(command *c) {
+    if (quick_off[QF_EXPR]) {
+        c->fused = FUSED_NONE;
+        return;
+    }
+    fused_expr fx;
+    int r = read_run(c, fx);
+    if (r == FUSED_AGAIN && c->fused == FUSED_UNKNOWN) {
+        c->fused = FUSED_AGAIN;
+        return;
+    }
+    if (r == FUSED_NONE) {
+        c->fused = FUSED_NONE;
+        return;
+    }
+    // Still unresolved at the second reading: such variables are read
+    // through their caches, checked at every run.
+    // Kept for the whole run, as the commands are.
+    c->fused_list = new fused_expr(fx);
+    c->fused = FUSED_LIST;
+}
