@@ -1,0 +1,220 @@
+// Which runs of commands are read into one numeric step, and into which
+// operations: the list must do what the commands would, or not be made.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "builtins/function_codes.h"
+#include "engine/command.h"
+#include "engine/fused_exprs.h"
+#include "engine/quick_switch.h"
+#include "engine/symbols.h"
+
+namespace {
+
+// A straight run of commands of the main program, ended by an empty record
+// like the real list; variables resolved or not.
+struct Commands {
+    std::deque<command> cmds;
+    std::deque<double> numbers;
+    std::deque<symbol> symbols;
+    uint64_t sub_epoch = 7;
+
+    command *add(int type) {
+        cmds.emplace_back();
+        cmds.back().type = type;
+        return &cmds.back();
+    }
+    command *number(double v) {
+        command *c = add(PUSHDBL);
+        numbers.push_back(v);
+        c->pointer = &numbers.back();
+        return c;
+    }
+    // A variable command; resolved to a new symbol unless `resolved` is false.
+    command *variable(int type, bool resolved = true, symbol **out = nullptr) {
+        command *c = add(type);
+        if (resolved) {
+            symbols.emplace_back();
+            cache_symbol(c, &symbols.back());
+            if (out) *out = &symbols.back();
+        }
+        return c;
+    }
+    command *function(int code) {
+        command *c = add(FUNCTION);
+        c->tag = code;
+        return c;
+    }
+    command *link() {
+        add(FIRST_COMMAND);
+        for (size_t i = 0; i + 1 < cmds.size(); i++) {
+            cmds[i].next = &cmds[i + 1];
+            cmds[i + 1].prev = &cmds[i];
+        }
+        return &cmds.front();
+    }
+};
+
+TEST(Fused, AssignmentWithConstantOperands) {
+    // v = 3 * n + 1
+    Commands r;
+    symbol *n, *v;
+    r.number(3);
+    r.variable(PUSHDBLSYM, true, &n);
+    r.add(DBLMUL);
+    r.number(1);
+    r.add(DBLADD);
+    command *store = r.variable(POPDBLSYM, true, &v);
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    const fused_op *op = c->fused_list->ops;
+    // The loads on the right are taken with their operators.
+    EXPECT_EQ(op[0].kind, FX_LOAD);
+    EXPECT_EQ(*op[0].p, 3);
+    EXPECT_EQ(op[1].kind, FX_MULK);
+    EXPECT_EQ(op[1].p, &n->value);
+    EXPECT_EQ(op[2].kind, FX_ADDK);
+    EXPECT_EQ(*op[2].p, 1);
+    EXPECT_EQ(op[3].kind, FX_STORE);
+    EXPECT_EQ(c->fused_list->dst, &v->value);
+    EXPECT_EQ(c->fused_list->last, store);
+}
+
+TEST(Fused, ConditionFeedingDecide) {
+    // if mod(n, 2) = 0 ...; and a comparison inside an expression is a value
+    Commands r;
+    r.variable(PUSHDBLSYM);
+    r.number(2);
+    r.function(fMOD);
+    r.number(0);
+    r.add(EQ);
+    command *decide = r.add(DECIDE);
+    r.add(GOTO);
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    const fused_op *op = c->fused_list->ops;
+    EXPECT_EQ(op[1].kind, FX_MODK);
+    EXPECT_EQ(op[2].kind, FX_EQK);
+    EXPECT_EQ(op[3].kind, FX_DECIDE);
+    EXPECT_EQ(c->fused_list->last, decide);
+
+    // x = (a < b) + int(-c): operands computed on the stack
+    Commands v;
+    v.variable(PUSHDBLSYM);
+    v.variable(PUSHDBLSYM);
+    v.add(LT);
+    v.variable(PUSHDBLSYM);
+    v.add(NEGATE);
+    v.function(fINT);
+    v.add(DBLADD);
+    v.variable(POPDBLSYM);
+    command *x = v.link();
+    read_fused(x);
+    ASSERT_EQ(x->fused, FUSED_LIST);
+    const int want[] = {FX_LOAD, FX_LTK, FX_LOAD, FX_NEG, FX_INT, FX_ADD, FX_STORE};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(x->fused_list->ops[i].kind, want[i]) << i;
+}
+
+TEST(Fused, NotSuchARun) {
+    // A push and its store only; a call after the operands; a string
+    // function; an unbalanced operator; a comparison of depth 3 before
+    // DECIDE; a function other than mod and int.
+    auto none = [](Commands &r) {
+        command *c = r.link();
+        read_fused(c);
+        return c->fused == FUSED_NONE;
+    };
+    Commands a;
+    a.variable(PUSHDBLSYM);
+    a.variable(POPDBLSYM);
+    EXPECT_TRUE(none(a));
+    Commands b;
+    b.variable(PUSHDBLSYM);
+    b.number(1);
+    b.add(DBLMIN);
+    b.add(QCALL);
+    EXPECT_TRUE(none(b));
+    Commands d;
+    d.number(1);
+    d.add(DBLADD);
+    d.variable(POPDBLSYM);
+    EXPECT_TRUE(none(d));
+    Commands e;
+    e.number(1);
+    e.number(2);
+    e.number(3);
+    e.add(LT);
+    e.add(DECIDE);
+    EXPECT_TRUE(none(e));
+    Commands f;
+    f.variable(PUSHDBLSYM);
+    f.function(fSIN);
+    f.variable(POPDBLSYM);
+    EXPECT_TRUE(none(f));
+    // Deeper than the list's stack.
+    Commands g;
+    for (int i = 0; i <= fused_expr::max_depth; i++) g.number(i);
+    for (int i = 0; i < fused_expr::max_depth; i++) g.add(DBLADD);
+    g.variable(POPDBLSYM);
+    EXPECT_TRUE(none(g));
+}
+
+TEST(Fused, UnresolvedVariablesAndSubroutines) {
+    // A main-program variable not resolved yet: read again at the next
+    // run; still not resolved then: read through its cache.
+    Commands r;
+    r.variable(PUSHDBLSYM, false);
+    r.number(1);
+    r.add(DBLADD);
+    r.variable(POPDBLSYM);
+    command *c = r.link();
+    read_fused(c);
+    EXPECT_EQ(c->fused, FUSED_AGAIN);
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    EXPECT_EQ(c->fused_list->ops[0].kind, FX_SYM);
+
+    // A subroutine's commands always go through their caches.
+    Commands s;
+    command *first = s.variable(PUSHDBLSYM);
+    s.number(2);
+    s.add(DBLDIV);
+    command *store = s.variable(POPDBLSYM);
+    first->cache_epoch = store->cache_epoch = &s.sub_epoch;
+    first->cache_stamp = store->cache_stamp = s.sub_epoch;
+    command *sc = s.link();
+    read_fused(sc);
+    ASSERT_EQ(sc->fused, FUSED_LIST);
+    EXPECT_EQ(sc->fused_list->ops[0].kind, FX_SYM);
+    EXPECT_EQ(sc->fused_list->ops[1].kind, FX_DIVK);
+    EXPECT_EQ(sc->fused_list->ops[2].kind, FX_STORESYM);
+
+    // Commands of the main program and of a subroutine mixed: never.
+    Commands m;
+    command *mf = m.variable(PUSHDBLSYM);
+    m.number(2);
+    m.add(DBLADD);
+    m.variable(POPDBLSYM);
+    mf->cache_epoch = &m.sub_epoch;
+    command *mc = m.link();
+    read_fused(mc);
+    EXPECT_EQ(mc->fused, FUSED_NONE);
+}
+
+TEST(Fused, SwitchedOff) {
+    Commands r;
+    r.variable(PUSHDBLSYM);
+    r.number(1);
+    r.add(DBLADD);
+    r.variable(POPDBLSYM);
+    command *c = r.link();
+    quick_off[QF_EXPR] = true;
+    read_fused(c);
+    quick_off[QF_EXPR] = false;
+    EXPECT_EQ(c->fused, FUSED_NONE);
+}
+
+}  // namespace
