@@ -168,8 +168,8 @@ static void init_handlers() {
 // A numeric statement or condition starting at this push: in one step
 // (see the fused block below).
 #define FUSED()                                                        \
-    if (!tracing && c->fused != FUSED_NONE) {                          \
-        if (__builtin_expect(c->fused != FUSED_LIST, 0)) {             \
+    if (!tracing) {                                                    \
+        if (__builtin_expect(c->fused != FUSED_LIST, 0) && c->fused != FUSED_NONE) { \
             read_fused(c);                                             \
             if (c->fused == FUSED_LIST)                                \
                 for (fused_op *o = c->fused_list->ops;; o++) {         \
@@ -287,7 +287,7 @@ static bool run_commands() {
     static void *labels[COMMAND_TYPES];
     static const void *fused_code[FX_KINDS];
     // The fused run being evaluated: its list, operation and value stack.
-    const fused_expr *fx;
+    fused_expr *fx;
     const fused_op *fop;
     double fst[fused_expr::max_depth + 1], *ft, fb;
     symbol *fs;
@@ -737,16 +737,17 @@ fx_int:
     FX_NEXT();
 fx_store:
     *fx->dst = *ft;
-    current = past_jump(fx->last->next);
+    current = fx->after ? fx->after : fused_after(fx);
     DISPATCH();
 fx_storesym:
     fs = cached_symbol(fop->cmd);
     if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
     fs->value = *ft;
-    current = past_jump(fx->last->next);
+    current = fx->after ? fx->after : fused_after(fx);
     DISPATCH();
 fx_decide:
-    current = *ft != 0 ? fx->last->next->next : decided_false(fx->last);
+    if (*ft != 0) current = fx->last->next->next;
+    else current = fx->after ? fx->after : fused_after(fx);
     DISPATCH();
 fx_fail:
     if (c->type == PUSHDBL) goto pushdbl_one;

@@ -10,6 +10,21 @@ symbol *resolve_fused(const command *c) {
     return quick_resolve(const_cast<command *>(c), syNUMBER);
 }
 
+command *fused_after(fused_expr *fx) {
+    command *j = fx->last->next;
+    command *to = past_jump(j);
+    // A jump still to be resolved becomes QGOTO; a resolved one is looked
+    // at by the walk once (tag2) before past_jump may go through it.
+    bool settled;
+    switch (j->type) {
+    case QGOTO: settled = j->symbol && j->tag2 != HEAD_UNKNOWN; break;
+    case GOTO: case BREAK: case MINOR_BREAK: case CONTINUE: settled = false; break;
+    default: settled = true; break;
+    }
+    if (settled) fx->after = to;
+    return to;
+}
+
 // The operation of an operator command, or -1.
 static int binary_kind(const command *c) {
     switch (c->type) {

@@ -62,7 +62,16 @@ struct fused_expr {
     fused_op ops[max_ops + 1];
     double *dst = nullptr;      // FX_STORE
     command *last;              // the POPDBLSYM or DECIDE ending the run
+    // Where the walk goes on after the store, or after a false DECIDE,
+    // once the jump there is settled (see fused_after); null until then.
+    command *after = nullptr;
 };
+
+// Where the walk goes on after the store or a false DECIDE of `fx`, as
+// past_jump finds it; kept in fx->after once the jump there no longer
+// changes (it is a resolved jump whose kind the walk has settled, or no
+// jump at all).
+command *fused_after(fused_expr *fx);
 
 // Reads the run starting at `c` (a PUSHDBL or PUSHDBLSYM) and sets c->fused.
 void read_fused(command *c);
