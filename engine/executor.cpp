@@ -299,8 +299,10 @@ static bool run_commands() {
         static const void *const fused_labels[FX_KINDS] = {
             &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
             &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
-            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_neg, &&fx_int, &&fx_store,
-            &&fx_storesym, &&fx_decide};
+            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_neg, &&fx_int, &&fx_and,
+            &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_store, &&fx_storesym,
+            &&fx_elstore1, &&fx_elstore2, &&fx_decide};
+        static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
         for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
         labels[FIRST_COMMAND] = &&first;
         labels[QGOTO] = &&qgoto;
@@ -735,6 +737,66 @@ fx_neg:
 fx_int:
     *ft = whole_part(*ft);
     FX_NEXT();
+fx_and:
+    fb = *ft--;
+    *ft = to_int32(*ft) != 0 && to_int32(fb) != 0 ? 1 : 0;
+    FX_NEXT();
+fx_or:
+    fb = *ft--;
+    *ft = to_int32(*ft) != 0 || to_int32(fb) != 0 ? 1 : 0;
+    FX_NEXT();
+fx_andshort:
+    // Taken: the left operand combined with itself.
+    if (*ft == 0) {
+        *ft = 0;
+        fop = fx->ops + fop->skip;
+        goto *fop->code;
+    }
+    FX_NEXT();
+fx_orshort:
+    if (*ft != 0) {
+        *ft = to_int32(*ft) != 0 ? 1 : 0;
+        fop = fx->ops + fop->skip;
+        goto *fop->code;
+    }
+    FX_NEXT();
+fx_el1 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *ft;
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;   // the handler reports it
+    *ft = array_numbers(arr)[(size_t)x];
+    FX_NEXT();
+}
+fx_el2 : {
+    // The last index varies fastest: it is the first stored dimension.
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *ft, y = ft[-1];
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    *--ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    FX_NEXT();
+}
+fx_elstore1 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = ft[-1];
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;
+    array_numbers(arr)[(size_t)x] = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    DISPATCH();
+}
+fx_elstore2 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = ft[-1], y = ft[-2];
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]] = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    DISPATCH();
+}
 fx_store:
     *fx->dst = *ft;
     current = fx->after ? fx->after : fused_after(fx);
@@ -751,6 +813,7 @@ fx_decide:
     DISPATCH();
 fx_fail:
     if (c->type == PUSHDBL) goto pushdbl_one;
+    if (c->type == PUSHFREE) goto pushfree_one;
     goto pushdblsym_one;
 #undef FX_BINK
 #undef FX_BIN
@@ -766,7 +829,9 @@ qcall:
     call_subroutine(c);
     goto advance;
 
-pushfree : {
+pushfree:
+    FUSED();
+pushfree_one : {
     // A call with one number for its argument, a constant, a variable or a
     // variable and a constant with an operator (f(n - 1)): computed here and
     // handed to the call, without the marker and the argument on the stack.

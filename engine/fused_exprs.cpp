@@ -2,6 +2,8 @@
 // of operations (see fused_exprs.h).
 #include "engine/fused_exprs.h"
 
+#include <cstring>
+
 #include "builtins/function_codes.h"
 #include "engine/counted_loops.h"
 #include "engine/quick_switch.h"
@@ -43,23 +45,41 @@ static int binary_kind(const command *c) {
     }
 }
 
+// The label a jump names.
+static const char *target_name(const command *j) {
+    return j->pointer ? static_cast<const char *>(j->pointer) : j->name;
+}
+
+// Not read to its end: an element's array or a command to be converted
+// by its first run is not resolved yet.
+constexpr int NOT_YET = -100;
+
 // The list for the run from `c`; FUSED_NONE when it is not such a run,
-// FUSED_AGAIN when a variable of the main program is not resolved yet.
+// FUSED_AGAIN when a variable of the main program is still to be resolved
+// (the list is whole, reading it through its cache), NOT_YET when the run
+// could not be read to its end yet.
 static int read_run(command *c, fused_expr &fx) {
     // Either every variable command is the main program's or none is
     // (constants are on no reference chain: they always look like it).
     int main = -1;
     bool unresolved = false;
     int n = 0, depth = 0;
+    // Open elements (the depth at their marker) and short cuts (their
+    // operation, the depth below their left operand, their label's name).
+    int marks[fused_expr::max_depth], nmarks = 0;
+    struct open_short { int op, depth; const char *label; } shorts[fused_expr::max_depth];
+    int nshorts = 0;
     for (command *p = c;; p = p->next) {
         if (n == fused_expr::max_ops) return FUSED_NONE;
-        if (p->type == PUSHDBLSYM || p->type == POPDBLSYM) {
+        if (p->type == PUSHDBLSYM || p->type == POPDBLSYM || p->type == DOARRAY) {
             if (main < 0) main = still_main(p);
             else if (main != (int)still_main(p)) return FUSED_NONE;
         }
         fused_op &op = fx.ops[n];
         op.p = nullptr;
         op.cmd = p;
+        op.arr = nullptr;
+        op.skip = 0;
         int k;
         if (p->type == PUSHDBL || p->type == PUSHDBLSYM) {
             op.kind = FX_LOAD;
@@ -73,6 +93,56 @@ static int read_run(command *c, fused_expr &fx) {
             }
             if (++depth > fused_expr::max_depth) return FUSED_NONE;
             n++;
+        } else if (p->type == PUSHFREE) {
+            // An element's marker: nothing on the list's stack.
+            if (nmarks == fused_expr::max_depth) return FUSED_NONE;
+            marks[nmarks++] = depth;
+        } else if (p->type == FUNCTION_OR_ARRAY) {
+            // Decided at its first run.
+            return main != 0 ? NOT_YET : FUSED_NONE;
+        } else if (p->type == DOARRAY) {
+            int count = p->tag, mode = p->tag2;
+            if (count < 1 || count > 2 || (mode != 0 && mode != 1) || !nmarks) return FUSED_NONE;
+            if (depth != marks[--nmarks] + count + mode) return FUSED_NONE;
+            symbol *s = main != 0 ? fixed_symbol(p) : nullptr;
+            if (!s) return main != 0 ? NOT_YET : FUSED_NONE;
+            op.arr = s;
+            if (mode == 0) {
+                op.kind = count == 1 ? FX_EL1 : FX_EL2;
+                depth -= count - 1;
+                n++;
+            } else {
+                if (nmarks || nshorts || depth != count + 1) return FUSED_NONE;
+                op.kind = count == 1 ? FX_ELSTORE1 : FX_ELSTORE2;
+                fx.last = p;
+                n++;
+                break;
+            }
+        } else if (p->type == ANDSHORT || p->type == ORSHORT) {
+            // a, the short cut, GOTO L, b, LABEL L, AND (or OR)
+            command *j = p->next;
+            if (depth < 1 || nshorts == fused_expr::max_depth || (j->type != GOTO && j->type != QGOTO))
+                return FUSED_NONE;
+            op.kind = p->type == ANDSHORT ? FX_ANDSHORT : FX_ORSHORT;
+            shorts[nshorts++] = {n, depth - 1, target_name(j)};
+            n++;
+            p = j;
+        } else if (p->type == LABEL) {
+            if (!nshorts) return FUSED_NONE;
+            open_short &o = shorts[--nshorts];
+            const char *name = p->name ? p->name : static_cast<const char *>(p->pointer);
+            command *combine = p->next;
+            int want = fx.ops[o.op].kind == FX_ANDSHORT ? AND : OR;
+            if (!name || !o.label || std::strcmp(name, o.label) != 0 || combine->type != want ||
+                depth != o.depth + 2)
+                return FUSED_NONE;
+            op.kind = want == AND ? FX_AND : FX_OR;
+            op.cmd = combine;
+            depth--;
+            n++;
+            // Taken, the short cut goes on after the combining operation.
+            fx.ops[o.op].skip = n;
+            p = combine;
         } else if ((k = binary_kind(p)) >= 0) {
             if (depth < 2) return FUSED_NONE;
             depth--;
@@ -85,19 +155,12 @@ static int read_run(command *c, fused_expr &fx) {
                 op.kind = k;
                 n++;
             }
-            if (k >= FX_LT && k <= FX_NE && p->next->type == DECIDE) {
-                if (depth != 1) return FUSED_NONE;
-                fx.ops[n].kind = FX_DECIDE;
-                fx.last = p->next;
-                n++;
-                break;
-            }
         } else if (p->type == NEGATE || (p->type == FUNCTION && p->tag == fINT)) {
             if (depth < 1) return FUSED_NONE;
             op.kind = p->type == NEGATE ? FX_NEG : FX_INT;
             n++;
         } else if (p->type == POPDBLSYM) {
-            if (depth != 1 || n < 2) return FUSED_NONE;
+            if (depth != 1 || nmarks || nshorts || n < 2) return FUSED_NONE;
             if (symbol *s = main != 0 ? fixed_symbol(p) : nullptr) {
                 op.kind = FX_STORE;
                 fx.dst = &s->value;
@@ -111,8 +174,16 @@ static int read_run(command *c, fused_expr &fx) {
         } else {
             return FUSED_NONE;
         }
+        // A value on its own feeding DECIDE ends the run there.
+        if (p->next->type == DECIDE && depth == 1 && !nmarks && !nshorts && n > 0) {
+            if (n == fused_expr::max_ops) return FUSED_NONE;
+            fused_op &d = fx.ops[n++];
+            d.kind = FX_DECIDE;
+            d.cmd = p->next;
+            fx.last = p->next;
+            break;
+        }
     }
-    fx.ops[n].kind = FX_KINDS;   // never reached: every list ends with a store or DECIDE
     // A single push and its store gain nothing.
     if (n < 3) return FUSED_NONE;
     return unresolved ? FUSED_AGAIN : FUSED_LIST;
@@ -125,7 +196,13 @@ void read_fused(command *c) {
     }
     fused_expr fx;
     int r = read_run(c, fx);
-    if (r == FUSED_AGAIN && c->fused == FUSED_UNKNOWN) {
+    if (r == NOT_YET) {
+        // Tried again at the next few runs (a short cut may leave the
+        // right operand's commands unresolved for a while), then given up.
+        c->fused = c->fused > FUSED_GIVE_UP ? (c->fused == FUSED_UNKNOWN ? FUSED_AGAIN : c->fused - 1) : FUSED_NONE;
+        return;
+    }
+    if (r == FUSED_AGAIN && c->fused != FUSED_AGAIN) {
         c->fused = FUSED_AGAIN;
         return;
     }

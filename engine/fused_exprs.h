@@ -1,6 +1,8 @@
-// Numeric statements in one step: `v = expr` and `if expr relop expr` (the
-// comparison feeding DECIDE), where expr is made of numbers and numeric
-// variables with + - * /, negation, comparisons, mod() and int(). The run
+// Numeric statements in one step: `v = expr`, `a(i) = expr` and
+// `if expr ...` (a value feeding DECIDE), where expr is made of numbers,
+// numeric variables and elements of numeric arrays of the main program
+// (one or two indices) with + - * /, negation, comparisons, `and`/`or`
+// with their short cut, mod() and int(). The run
 // of commands from the first push to the store (or to DECIDE) is read once
 // into a short list of operations on local doubles; each later run
 // evaluates it in the walk (see the fused block in executor.cpp) without
@@ -12,8 +14,9 @@
 //
 // The first push keeps in `fused` what it starts: FUSED_UNKNOWN (not read
 // yet), FUSED_AGAIN (read once while a variable was not resolved yet: read
-// again at the next run), FUSED_NONE, or FUSED_LIST with the list in
-// `fused_list`.
+// again at the next run), a count down from FUSED_AGAIN (a run that could
+// not be read to its end yet, tried again at a few more runs), FUSED_NONE,
+// or FUSED_LIST with the list in `fused_list`.
 #pragma once
 
 #include <cfloat>
@@ -25,6 +28,8 @@
 #include "engine/symbols.h"
 
 enum { FUSED_UNKNOWN = 0, FUSED_NONE = -1, FUSED_AGAIN = -2, FUSED_LIST = 1 };
+// Below FUSED_AGAIN: a run not read to its end, tried again down to this.
+constexpr int FUSED_GIVE_UP = -10;
 
 // Where the walk goes on at `j`: there, or straight on to the target of
 // the resolved jump found there (the usual jump over a then-part), as the
@@ -45,7 +50,12 @@ enum fused_kind {
     FX_LTK, FX_GTK, FX_LEK, FX_GEK, FX_EQK, FX_NEK,
     FX_MODK,
     FX_NEG, FX_INT,                                   // the top
+    FX_AND, FX_OR,                                    // on the two on top, as integers
+    FX_ANDSHORT, FX_ORSHORT,                          // the short cut: on to ops[skip] when taken
+    FX_EL1, FX_EL2,                                   // the element of arr at the index(es) on top
+    // The ends: each is the last operation of its list.
     FX_STORE, FX_STORESYM,                            // the top into *dst, into cmd's cached symbol
+    FX_ELSTORE1, FX_ELSTORE2,                         // the top into the element of arr at the index(es) below
     FX_DECIDE,                                        // DECIDE on the top
     FX_KINDS
 };
@@ -55,13 +65,15 @@ struct fused_op {
     const void *code;           // where the walk evaluates it (set by the walk)
     const double *p;            // FX_LOAD and the K forms: a number or a main-program variable
     const command *cmd;         // FX_SYM, FX_STORESYM: the command holding the cache
+    const symbol *arr;          // the element forms: the array's symbol (of the main program)
+    int skip;                   // the short cuts: where they go on when taken
 };
 
 struct fused_expr {
-    static constexpr int max_ops = 24, max_depth = 8;
+    static constexpr int max_ops = 32, max_depth = 8;
     fused_op ops[max_ops + 1];
     double *dst = nullptr;      // FX_STORE
-    command *last;              // the POPDBLSYM or DECIDE ending the run
+    command *last;              // the POPDBLSYM, DOARRAY or DECIDE ending the run
     // Where the walk goes on after the store, or after a false DECIDE,
     // once the jump there is settled (see fused_after); null until then.
     command *after = nullptr;

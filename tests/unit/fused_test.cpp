@@ -204,6 +204,91 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     EXPECT_EQ(mc->fused, FUSED_NONE);
 }
 
+TEST(Fused, ElementsAndShortCuts) {
+    // a(i + 1) = m(i, 2) and the short cut of `and` feeding DECIDE
+    Commands r;
+    symbol *a, *m;
+    r.add(PUSHFREE);
+    r.variable(PUSHDBLSYM);
+    r.number(1);
+    r.add(DBLADD);
+    r.add(PUSHFREE);
+    r.variable(PUSHDBLSYM);
+    r.number(2);
+    command *read = r.variable(DOARRAY, true, &m);
+    read->tag = 2;
+    command *write = r.variable(DOARRAY, true, &a);
+    write->tag = 1;
+    write->tag2 = 1;
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    const int want[] = {FX_LOAD, FX_ADDK, FX_LOAD, FX_LOAD, FX_EL2, FX_ELSTORE1};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(c->fused_list->ops[i].kind, want[i]) << i;
+    EXPECT_EQ(c->fused_list->ops[4].arr, m);
+    EXPECT_EQ(c->fused_list->ops[5].arr, a);
+    EXPECT_EQ(c->fused_list->last, write);
+
+    // x > 1 and y < 2: a, ANDSHORT, GOTO L, b, LABEL L, AND, DECIDE
+    Commands s;
+    char label[] = "***7";
+    s.variable(PUSHDBLSYM);
+    s.number(1);
+    s.add(GT);
+    s.add(ANDSHORT);
+    s.add(GOTO)->pointer = label;
+    s.variable(PUSHDBLSYM);
+    s.number(2);
+    s.add(LT);
+    s.add(LABEL)->name = label;
+    s.add(AND);
+    s.add(DECIDE);
+    command *sc = s.link();
+    read_fused(sc);
+    ASSERT_EQ(sc->fused, FUSED_LIST);
+    const int shortcut[] = {FX_LOAD, FX_GTK, FX_ANDSHORT, FX_LOAD, FX_LTK, FX_AND, FX_DECIDE};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(sc->fused_list->ops[i].kind, shortcut[i]) << i;
+    // Taken, the short cut goes on at what follows the AND.
+    EXPECT_EQ(sc->fused_list->ops[2].skip, 6);
+
+    // The label of another jump: not this short cut's end.
+    Commands o;
+    char other[] = "***8";
+    o.variable(PUSHDBLSYM);
+    o.add(ORSHORT);
+    o.add(GOTO)->pointer = label;
+    o.variable(PUSHDBLSYM);
+    o.add(LABEL)->name = other;
+    o.add(OR);
+    o.add(DECIDE);
+    command *oc = o.link();
+    read_fused(oc);
+    EXPECT_EQ(oc->fused, FUSED_NONE);
+}
+
+TEST(Fused, ArrayNotResolvedYet) {
+    // A short cut may leave the element's commands unresolved for many
+    // runs: tried again a few times, then given up.
+    Commands r;
+    r.add(PUSHFREE);
+    r.number(1);
+    command *el = r.variable(DOARRAY, false);
+    el->tag = 1;
+    r.number(0);
+    r.add(GT);
+    r.add(DECIDE);
+    command *c = r.link();
+    int tries = 0;
+    for (; tries < 20; tries++) {
+        read_fused(c);
+        if (c->fused == FUSED_NONE) break;
+        EXPECT_LE(c->fused, FUSED_AGAIN);
+    }
+    EXPECT_EQ(c->fused, FUSED_NONE);
+    EXPECT_GT(tries, 2);
+    EXPECT_LT(tries, 20);
+}
+
 TEST(Fused, SwitchedOff) {
     Commands r;
     r.variable(PUSHDBLSYM);
