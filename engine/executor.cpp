@@ -696,9 +696,15 @@ fx_load:
     *++ft = *fop->p;
     FX_NEXT();
 fx_sym:
-    // A local of a subroutine is resolved here after each entry.
     fs = cached_symbol(fop->cmd);
-    if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
+    if (!fs) {
+        // A local of a subroutine is resolved here after each entry, as
+        // the push's own quick form would.
+        command *v = const_cast<command *>(fop->cmd);
+        if (!v->name_pooled || !(fs = find_current(v->name, syNUMBER))) goto fx_fail;
+        if (fs->link) fs = fs->link;
+        cache_symbol(v, fs);
+    }
     *++ft = fs->value;
     FX_NEXT();
     FX_BIN(fx_add, *ft + fb)

@@ -145,7 +145,7 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
 
 // The current list `l`, emptied, goes back for reuse; the one before it
 // becomes current.
-inline void release_list(symstack *l)
+__attribute__((always_inline)) inline void release_list(symstack *l)
 {
     symhead = l->prev;
     symhead->next = nullptr;
