@@ -102,6 +102,8 @@ static int read_run(command *c, fused_expr &fx) {
             return main != 0 ? NOT_YET : FUSED_NONE;
         } else if (p->type == DOARRAY) {
             int count = p->tag, mode = p->tag2;
+            // The indices are counted at its first run.
+            if (count < 0) return main != 0 ? NOT_YET : FUSED_NONE;
             if (count < 1 || count > 2 || (mode != 0 && mode != 1) || !nmarks) return FUSED_NONE;
             if (depth != marks[--nmarks] + count + mode) return FUSED_NONE;
             symbol *s = main != 0 ? fixed_symbol(p) : nullptr;
