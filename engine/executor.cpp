@@ -682,6 +682,19 @@ pushdbl_one : {
     // DECIDE at the end goes on in the walk. A cache not valid or a divisor
     // the handler reports: nothing has changed, the run goes one by one.
 #define FX_NEXT() goto *(++fop)->code
+    // On at `current`: straight into the next run when one starts there.
+#define FX_ON()                                \
+    {                                          \
+        c = current;                           \
+        if (c->fused == FUSED_LIST) {          \
+            FUZZ_STEP()                        \
+            fx = c->fused_list;                \
+            fop = fx->ops;                     \
+            ft = fst - 1;                      \
+            goto *fop->code;                   \
+        }                                      \
+        DISPATCH();                            \
+    }
 #define FX_BIN(name, expr) \
     name:                  \
     fb = *ft--;            \
@@ -791,7 +804,7 @@ fx_elstore1 : {
         goto fx_fail;
     array_numbers(arr)[(size_t)x] = *ft;
     current = fx->after ? fx->after : fused_after(fx);
-    DISPATCH();
+    FX_ON();
 }
 fx_elstore2 : {
     array *arr = static_cast<array *>(fop->arr->pointer);
@@ -801,26 +814,27 @@ fx_elstore2 : {
         goto fx_fail;
     array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]] = *ft;
     current = fx->after ? fx->after : fused_after(fx);
-    DISPATCH();
+    FX_ON();
 }
 fx_store:
     *fx->dst = *ft;
     current = fx->after ? fx->after : fused_after(fx);
-    DISPATCH();
+    FX_ON();
 fx_storesym:
     fs = cached_symbol(fop->cmd);
     if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
     fs->value = *ft;
     current = fx->after ? fx->after : fused_after(fx);
-    DISPATCH();
+    FX_ON();
 fx_decide:
     if (*ft != 0) current = fx->last->next->next;
     else current = fx->after ? fx->after : fused_after(fx);
-    DISPATCH();
+    FX_ON();
 fx_fail:
     if (c->type == PUSHDBL) goto pushdbl_one;
     if (c->type == PUSHFREE) goto pushfree_one;
     goto pushdblsym_one;
+#undef FX_ON
 #undef FX_BINK
 #undef FX_BIN
 #undef FX_NEXT
