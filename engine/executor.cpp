@@ -299,7 +299,7 @@ static bool run_commands() {
         static const void *const fused_labels[FX_KINDS] = {
             &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
             &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
-            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_neg, &&fx_int, &&fx_and,
+            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_divp2, &&fx_modp2, &&fx_neg, &&fx_int, &&fx_and,
             &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_store, &&fx_storesym,
             &&fx_elstore1, &&fx_elstore2, &&fx_decide};
         static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
@@ -750,6 +750,12 @@ fx_divk:
     FX_BINK(fx_eqk, *ft == fb ? 1 : 0)
     FX_BINK(fx_nek, *ft != fb ? 1 : 0)
     FX_BINK(fx_modk, *ft - (double)to_int32(*ft / fb) * fb)
+fx_divp2:
+    *ft *= fop->k;
+    FX_NEXT();
+fx_modp2:
+    *ft = *ft - (double)to_int32(*ft * fop->k) * *fop->p;
+    FX_NEXT();
 fx_neg:
     *ft = -*ft;
     FX_NEXT();

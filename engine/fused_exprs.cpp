@@ -50,6 +50,18 @@ static const char *target_name(const command *j) {
     return j->pointer ? static_cast<const char *>(j->pointer) : j->name;
 }
 
+// Whether k is a power of two whose inverse (in *inv) is a normal number:
+// then x / k and x * *inv are the same number for every x.
+static bool power_of_two(double k, double *inv) {
+    int e;
+    double m = std::frexp(k, &e);
+    if (m != 0.5 && m != -0.5) return false;
+    double r = 1.0 / k;
+    if (!(std::fabs(r) >= DBL_MIN) || !std::isfinite(r) || r * k != 1.0) return false;
+    *inv = r;
+    return true;
+}
+
 // Not read to its end: an element's array or a command to be converted
 // by its first run is not resolved yet.
 constexpr int NOT_YET = -100;
@@ -152,6 +164,13 @@ static int read_run(command *c, fused_expr &fx) {
             if (n > 0 && fx.ops[n - 1].kind == FX_LOAD && depth >= 1) {
                 fused_op &prev = fx.ops[n - 1];
                 prev.kind = k + (FX_ADDK - FX_ADD);
+                // A constant power of two divides as a multiplication
+                // by its inverse: the same correctly rounded quotient.
+                double inv;
+                if ((k == FX_DIV || k == FX_MOD) && prev.cmd->type == PUSHDBL && power_of_two(*prev.p, &inv)) {
+                    prev.kind = k == FX_DIV ? FX_DIVP2 : FX_MODP2;
+                    prev.k = inv;
+                }
                 prev.cmd = p;
             } else {
                 op.kind = k;

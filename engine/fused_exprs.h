@@ -49,6 +49,7 @@ enum fused_kind {
     FX_ADDK, FX_SUBK, FX_MULK, FX_DIVK,               // the top with *p
     FX_LTK, FX_GTK, FX_LEK, FX_GEK, FX_EQK, FX_NEK,
     FX_MODK,
+    FX_DIVP2, FX_MODP2,                               // the top with *p, a power of two: by its inverse k
     FX_NEG, FX_INT,                                   // the top
     FX_AND, FX_OR,                                    // on the two on top, as integers
     FX_ANDSHORT, FX_ORSHORT,                          // the short cut: on to ops[skip] when taken
@@ -67,6 +68,7 @@ struct fused_op {
     const command *cmd;         // FX_SYM, FX_STORESYM: the command holding the cache
     const symbol *arr;          // the element forms: the array's symbol (of the main program)
     int skip;                   // the short cuts: where they go on when taken
+    double k;                   // FX_DIVP2, FX_MODP2: the inverse of *p
 };
 
 struct fused_expr {

@@ -82,6 +82,41 @@ TEST(Fused, AssignmentWithConstantOperands) {
     EXPECT_EQ(c->fused_list->last, store);
 }
 
+TEST(Fused, PowersOfTwoByTheirInverse) {
+    // n / 2, mod(n, 0.5) by multiplication; n / 3, n / v and a divisor
+    // whose inverse is not a normal number keep the division.
+    struct Case { double k; int kind; bool mod; } cases[] = {
+        {2, FX_DIVP2, false}, {0.5, FX_MODP2, true}, {-4, FX_DIVP2, false}, {3, FX_DIVK, false},
+        {0x1p-1030, FX_DIVK, false}, {0x1p1023, FX_DIVK, false}, {0x1p1022, FX_DIVP2, false}, {6, FX_MODK, true},
+    };
+    for (const Case &t : cases) {
+        Commands r;
+        r.variable(PUSHDBLSYM);
+        r.number(t.k);
+        if (t.mod) r.function(fMOD);
+        else r.add(DBLDIV);
+        r.variable(POPDBLSYM);
+        command *c = r.link();
+        read_fused(c);
+        ASSERT_EQ(c->fused, FUSED_LIST) << t.k;
+        const fused_op &op = c->fused_list->ops[1];
+        EXPECT_EQ(op.kind, t.kind) << t.k;
+        if (t.kind == FX_DIVP2 || t.kind == FX_MODP2) EXPECT_EQ(op.k * t.k, 1.0) << t.k;
+    }
+    // A variable divisor, even one holding 2, may change.
+    Commands v;
+    v.variable(PUSHDBLSYM);
+    symbol *d;
+    v.variable(PUSHDBLSYM, true, &d);
+    d->value = 2;
+    v.add(DBLDIV);
+    v.variable(POPDBLSYM);
+    command *c = v.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    EXPECT_EQ(c->fused_list->ops[1].kind, FX_DIVK);
+}
+
 TEST(Fused, ConditionFeedingDecide) {
     // if mod(n, 2) = 0 ...; and a comparison inside an expression is a value
     Commands r;
@@ -96,7 +131,7 @@ TEST(Fused, ConditionFeedingDecide) {
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
     const fused_op *op = c->fused_list->ops;
-    EXPECT_EQ(op[1].kind, FX_MODK);
+    EXPECT_EQ(op[1].kind, FX_MODP2);
     EXPECT_EQ(op[2].kind, FX_EQK);
     EXPECT_EQ(op[3].kind, FX_DECIDE);
     EXPECT_EQ(c->fused_list->last, decide);
@@ -189,7 +224,7 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     read_fused(sc);
     ASSERT_EQ(sc->fused, FUSED_LIST);
     EXPECT_EQ(sc->fused_list->ops[0].kind, FX_SYM);
-    EXPECT_EQ(sc->fused_list->ops[1].kind, FX_DIVK);
+    EXPECT_EQ(sc->fused_list->ops[1].kind, FX_DIVP2);
     EXPECT_EQ(sc->fused_list->ops[2].kind, FX_STORESYM);
 
     // Commands of the main program and of a subroutine mixed: never.
