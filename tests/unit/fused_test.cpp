@@ -101,7 +101,9 @@ TEST(Fused, PowersOfTwoByTheirInverse) {
         ASSERT_EQ(c->fused, FUSED_LIST) << t.k;
         const fused_op &op = c->fused_list->ops[1];
         EXPECT_EQ(op.kind, t.kind) << t.k;
-        if (t.kind == FX_DIVP2 || t.kind == FX_MODP2) EXPECT_EQ(op.k * t.k, 1.0) << t.k;
+        if (t.kind == FX_DIVP2 || t.kind == FX_MODP2) {
+            EXPECT_EQ(op.k * t.k, 1.0) << t.k;
+        }
     }
     // A variable divisor, even one holding 2, may change.
     Commands v;
