@@ -1048,7 +1048,7 @@ pushstrsym : {
         if (!sym) sym = quick_resolve(c, sySTRING);
         if (sym) {
             const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
-            if (reader->type == CONCAT && reader->prev != c) {
+            if (reader->type == CONCAT && c->next->type == PUSHSTRSYM && reader == c->next->next) {
                 // v$ = v$ + v$ (see lend_consumer)
                 if (command *n = double_in_place(c, sym)) {
                     lent.consumer = nullptr;
