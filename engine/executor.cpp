@@ -287,9 +287,9 @@ static bool run_commands() {
     static void *labels[COMMAND_TYPES];
     static const void *fused_code[FX_KINDS];
     // The fused run being evaluated: its list, operation and value stack.
-    fused_expr *fx;
-    const fused_op *fop;
-    double fst[fused_expr::max_depth + 1], *ft, fb;
+    fused_expr *fx = nullptr;
+    const fused_op *fop = nullptr;
+    double fst[fused_expr::max_depth + 1], *ft = fst, fb;
     symbol *fs;
     if (!labels[0]) {
         for (int t = 0; t < COMMAND_TYPES; t++) labels[t] = handlers[t] ? &&plain : &&other;
@@ -336,7 +336,10 @@ static bool run_commands() {
         labels[CONCAT] = &&concat;
         for (int t : {STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}) labels[t] = &&strrelop;
         // The quick forms switched off go to their plain handlers.
-        static const std::pair<int, std::initializer_list<int>> forms[] = {
+        static const struct {
+            int form;
+            int types[9];   // ended by FIRST_COMMAND
+        } forms[] = {
             {QF_JUMP, {QGOTO, SKIPONCE}},
             {QF_DECIDE, {DECIDE}},
             {QF_FOR, {FORCHECK, FORINCREMENT}},
@@ -352,8 +355,8 @@ static bool run_commands() {
             {QF_STRING, {PUSHSTRSYM, CONCAT, STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}},
         };
         for (const auto &f : forms)
-            if (quick_off[f.first])
-                for (int t : f.second) labels[t] = &&plain;
+            if (quick_off[f.form])
+                for (const int *t = f.types; *t != FIRST_COMMAND; t++) labels[*t] = &&plain;
         // PUSHFREE starts both a quick call and a quick element.
         if (quick_off[QF_CALL] && quick_off[QF_ELEMENT]) labels[PUSHFREE] = &&plain;
     }

@@ -20,6 +20,10 @@ struct Commands {
     std::deque<symbol> symbols;
     uint64_t sub_epoch = 7;
 
+    ~Commands() {
+        for (command &c : cmds) delete c.fused_list;
+    }
+
     command *add(int type) {
         cmds.emplace_back();
         cmds.back().type = type;
