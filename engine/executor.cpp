@@ -300,7 +300,7 @@ static bool run_commands() {
             &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
             &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
             &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_divp2, &&fx_modp2, &&fx_neg, &&fx_int, &&fx_and,
-            &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_store, &&fx_storesym,
+            &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_el1k, &&fx_el2k, &&fx_store, &&fx_storesym,
             &&fx_elstore1, &&fx_elstore2, &&fx_decide};
         static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
         for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
@@ -804,6 +804,23 @@ fx_el2 : {
         !(y >= 0 && y < (double)arr->bounds[1]))
         goto fx_fail;
     *--ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    FX_NEXT();
+}
+fx_el1k : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *fop->p;
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;
+    *++ft = array_numbers(arr)[(size_t)x];
+    FX_NEXT();
+}
+fx_el2k : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *fop->q, y = *fop->p;
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    *++ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
     FX_NEXT();
 }
 fx_elstore1 : {

@@ -122,9 +122,24 @@ static int read_run(command *c, fused_expr &fx) {
             if (!s) return main != 0 ? NOT_YET : FUSED_NONE;
             op.arr = s;
             if (mode == 0) {
-                op.kind = count == 1 ? FX_EL1 : FX_EL2;
+                // Indices that are plain loads: read with the element.
+                if (count == 1 && n >= 1 && fx.ops[n - 1].kind == FX_LOAD) {
+                    fused_op &i = fx.ops[n - 1];
+                    i.kind = FX_EL1K;
+                    i.arr = s;
+                    i.cmd = p;
+                } else if (count == 2 && n >= 2 && fx.ops[n - 1].kind == FX_LOAD && fx.ops[n - 2].kind == FX_LOAD) {
+                    fused_op &i = fx.ops[n - 2];
+                    i.kind = FX_EL2K;
+                    i.q = fx.ops[n - 1].p;
+                    i.arr = s;
+                    i.cmd = p;
+                    n--;
+                } else {
+                    op.kind = count == 1 ? FX_EL1 : FX_EL2;
+                    n++;
+                }
                 depth -= count - 1;
-                n++;
             } else {
                 if (nmarks || nshorts || depth != count + 1) return FUSED_NONE;
                 op.kind = count == 1 ? FX_ELSTORE1 : FX_ELSTORE2;

@@ -54,6 +54,7 @@ enum fused_kind {
     FX_AND, FX_OR,                                    // on the two on top, as integers
     FX_ANDSHORT, FX_ORSHORT,                          // the short cut: on to ops[skip] when taken
     FX_EL1, FX_EL2,                                   // the element of arr at the index(es) on top
+    FX_EL1K, FX_EL2K,                                 // pushed: the element of arr at *p (and *q)
     // The ends: each is the last operation of its list.
     FX_STORE, FX_STORESYM,                            // the top into *dst, into cmd's cached symbol
     FX_ELSTORE1, FX_ELSTORE2,                         // the top into the element of arr at the index(es) below
@@ -66,6 +67,7 @@ struct fused_op {
     const void *code;           // where the walk evaluates it (set by the walk)
     const double *p;            // FX_LOAD and the K forms: a number or a main-program variable
     const command *cmd;         // FX_SYM, FX_STORESYM: the command holding the cache
+    const double *q;            // FX_EL2K: the second index
     const symbol *arr;          // the element forms: the array's symbol (of the main program)
     int skip;                   // the short cuts: where they go on when taken
     double k;                   // FX_DIVP2, FX_MODP2: the inverse of *p

@@ -264,10 +264,12 @@ TEST(Fused, ElementsAndShortCuts) {
     command *c = r.link();
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
-    const int want[] = {FX_LOAD, FX_ADDK, FX_LOAD, FX_LOAD, FX_EL2, FX_ELSTORE1};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(c->fused_list->ops[i].kind, want[i]) << i;
-    EXPECT_EQ(c->fused_list->ops[4].arr, m);
-    EXPECT_EQ(c->fused_list->ops[5].arr, a);
+    // The indices plain loads: read with the element.
+    const int want[] = {FX_LOAD, FX_ADDK, FX_EL2K, FX_ELSTORE1};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(c->fused_list->ops[i].kind, want[i]) << i;
+    EXPECT_EQ(c->fused_list->ops[2].arr, m);
+    EXPECT_EQ(*c->fused_list->ops[2].q, 2);
+    EXPECT_EQ(c->fused_list->ops[3].arr, a);
     EXPECT_EQ(c->fused_list->last, write);
 
     // x > 1 and y < 2: a, ANDSHORT, GOTO L, b, LABEL L, AND, DECIDE
