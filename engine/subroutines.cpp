@@ -319,6 +319,19 @@ void retval(command *cmd)
 
 static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
 
+call_plan::~call_plan()
+{
+    while (symstack *l = spare) {
+        spare = l->next;
+        for (symbol *s = l->first; s;) {
+            symbol *next = s->next;
+            my_free(s);
+            s = next;
+        }
+        my_free(l);
+    }
+}
+
 const call_plan *read_plan(command *target)
 {
     plans.push_back(std::make_unique<call_plan>());
@@ -353,6 +366,8 @@ const call_plan *read_plan(command *target)
     p->count = n;
     p->body = c->next->next;
     p->usable = p->body != nullptr;
+    // The exit finds the plan through the entry, to keep its list.
+    if (p->usable) p->entry->plan = p;
     return p;
 }
 
