@@ -25,6 +25,7 @@ struct call_plan {
     // for the next calls (chained through `next`): a call then only links
     // one in and sets its values.
     mutable symstack *spare = nullptr;
+    bool numbers_only = false;         // every parameter a number
 
     call_plan() = default;
     call_plan(const call_plan &) = delete;
@@ -47,14 +48,13 @@ __attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p)
 }
 
 // At a quick return: the current list kept for plan `p` when it holds
-// just the plan's symbols, all plain numbers (nothing to release); false
-// when not.
+// just the plan's symbols and they are all numbers (nothing to release:
+// an alias is always a symbol of its own, added after them); false when
+// not.
 __attribute__((always_inline)) inline bool keep_call_list(const call_plan *p)
 {
     symstack *l = symhead;
-    if (!p || l->count != p->count + 1 || l->index) return false;
-    for (symbol *s = l->first; s; s = s->next)
-        if (s->type != syNUMBER || s->link) return false;
+    if (!p || !p->numbers_only || l->count != p->count + 1 || l->index) return false;
     symhead = l->prev;
     symhead->next = nullptr;
     l->prev = nullptr;

@@ -368,6 +368,9 @@ const call_plan *read_plan(command *target)
     p->usable = p->body != nullptr;
     // The exit finds the plan through the entry, to keep its list.
     if (p->usable) p->entry->plan = p;
+    p->numbers_only = true;
+    for (int i = 1; i <= n; i++)
+        if (p->types[i] != syNUMBER) p->numbers_only = false;
     return p;
 }
 
