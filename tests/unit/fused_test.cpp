@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 
 #include "builtins/function_codes.h"
 #include "engine/command.h"
@@ -59,6 +60,15 @@ struct Commands {
         return &cmds.front();
     }
 };
+
+// The operations of a list, in order.
+void expect_kinds(const fused_expr *fx, std::initializer_list<int> kinds) {
+    int i = 0;
+    for (int k : kinds) {
+        EXPECT_EQ(fx->ops[i].kind, k) << "operation " << i;
+        i++;
+    }
+}
 
 TEST(Fused, AssignmentWithConstantOperands) {
     // v = 3 * n + 1
@@ -155,8 +165,7 @@ TEST(Fused, ConditionFeedingDecide) {
     command *x = v.link();
     read_fused(x);
     ASSERT_EQ(x->fused, FUSED_LIST);
-    const int want[] = {FX_LOAD, FX_LTK, FX_LOAD, FX_NEG, FX_INT, FX_ADD, FX_STORE};
-    for (int i = 0; i < 7; i++) EXPECT_EQ(x->fused_list->ops[i].kind, want[i]) << i;
+    expect_kinds(x->fused_list, {FX_LOAD, FX_LTK, FX_LOAD, FX_NEG, FX_INT, FX_ADD, FX_STORE});
 }
 
 TEST(Fused, NotSuchARun) {
@@ -265,8 +274,7 @@ TEST(Fused, ElementsAndShortCuts) {
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
     // The indices plain loads: read with the element.
-    const int want[] = {FX_LOAD, FX_ADDK, FX_EL2K, FX_ELSTORE1};
-    for (int i = 0; i < 4; i++) EXPECT_EQ(c->fused_list->ops[i].kind, want[i]) << i;
+    expect_kinds(c->fused_list, {FX_LOAD, FX_ADDK, FX_EL2K, FX_ELSTORE1});
     EXPECT_EQ(c->fused_list->ops[2].arr, m);
     EXPECT_EQ(*c->fused_list->ops[2].q, 2);
     EXPECT_EQ(c->fused_list->ops[3].arr, a);
@@ -289,8 +297,7 @@ TEST(Fused, ElementsAndShortCuts) {
     command *sc = s.link();
     read_fused(sc);
     ASSERT_EQ(sc->fused, FUSED_LIST);
-    const int shortcut[] = {FX_LOAD, FX_GTK, FX_ANDSHORT, FX_LOAD, FX_LTK, FX_AND, FX_DECIDE};
-    for (int i = 0; i < 7; i++) EXPECT_EQ(sc->fused_list->ops[i].kind, shortcut[i]) << i;
+    expect_kinds(sc->fused_list, {FX_LOAD, FX_GTK, FX_ANDSHORT, FX_LOAD, FX_LTK, FX_AND, FX_DECIDE});
     // Taken, the short cut goes on at what follows the AND.
     EXPECT_EQ(sc->fused_list->ops[2].skip, 6);
 
