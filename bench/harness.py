@@ -421,10 +421,17 @@ def print_report(workloads, results, programs, versions, args):
     if "lua" in peers:
         g = geomean(ratios["lua"])
         if g is None:
-            print("target: geometric mean zuv/Lua at most 2: not measured")
+            print("target: geometric mean zuv/Lua at most 0.9: not measured")
         else:
-            print("target: geometric mean zuv/Lua at most 2: %s (%.2f over %d workloads)" % (
-                "met" if g <= 2 else "missed", g, len(ratios["lua"])))
+            print("target: geometric mean zuv/Lua at most 0.9: %s (%.2f over %d workloads)" % (
+                "met" if g <= 0.9 else "missed", g, len(ratios["lua"])))
+        above = []
+        for w in console:
+            z, p = secs(w.name, "zuv"), secs(w.name, "lua")
+            if z is not None and p is not None and z > 1.3 * p:
+                above.append("%s %.2fx" % (w.name, z / p))
+        print("target: no console workload above 1.3x Lua: %s" % (
+            "met" if not above else "missed (" + ", ".join(above) + ")"))
     if notes:
         print()
         print("Notes:")

@@ -17,6 +17,8 @@ enum label_match {
 // First command of the label chain, in compilation order, that a flag
 // accepts; null when none does.
 command *find_label(const char *name, int flags);
+// The first LABEL named `name` or `name` without its "@..." part (restore).
+command *find_label_either(const char *name);
 
 // Return addresses (gosub and subroutine) currently on the value stack.
 // Capped so that runaway recursion stops with an error, not by exhausting

@@ -28,6 +28,9 @@ struct command {
     int32_t line = 0;
     libfile *library = nullptr;
     int32_t switch_number = 0;
+    // Run-time, on a PUSHDBL or PUSHDBLSYM: whether a numeric statement
+    // starts here, read once into `fused_list` (see fused_exprs.h).
+    int32_t fused = 0;
     // A symbol cached in `symbol` is valid while cache_stamp equals
     // *cache_epoch: the epoch of the subroutine holding the command (kept
     // in its entry CLEARREFS's cache_stamp, renewed at every entry and
@@ -38,6 +41,7 @@ struct command {
     // Run-time, on a subroutine's entry: its entry sequence read once, for
     // the quick call (see quick_call); null until the first call.
     const struct call_plan *plan = nullptr;
+    struct fused_expr *fused_list = nullptr;
 };
 
 struct libfile {

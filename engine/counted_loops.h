@@ -129,7 +129,7 @@ inline bool head_value_of(const head_value &hv, double &v) {
 // One pass: the command DECIDE would continue at, or null when something
 // is unusual; nothing is changed before the store, so the commands can then
 // run one by one.
-inline command *counted_loop_pass(const counted_head &hd) {
+__attribute__((always_inline)) inline command *counted_loop_pass(const counted_head &hd) {
     if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
     // The head's commands are all of one subroutine or of the main program.
     if (hd.reads_main && !still_main(hd.store)) return nullptr;

@@ -2,6 +2,7 @@
 // chained to the next in compilation order; each library reads only its own
 // items, through its own data pointer.
 #include "base/diagnostics.h"
+#include "engine/calls.h"
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/handlers.h"
@@ -29,22 +30,6 @@ void readdata(command *cmd) {
     lib->data_pointer = item->chain;
 }
 
-static const char *label_name(const command *c) {
-    return c->pointer ? static_cast<const char *>(c->pointer) : c->name;
-}
-
-// The first label named `name`, or named `name` without its "@sub" part.
-static command *find_label(const char *name) {
-    size_t cut = std::strcspn(name, "@");
-    for (command *c = labelroot; c; c = c->chain) {
-        if (c->type != LABEL) continue;
-        const char *l = label_name(c);
-        if (!l) continue;
-        if (std::strcmp(l, name) == 0 || (std::strlen(l) == cut && std::strncmp(l, name, cut) == 0)) return c;
-    }
-    return nullptr;
-}
-
 static bool program_has_data() {
     for (libfile *lib = libfile_first; lib; lib = lib->next)
         if (lib->first_data) return true;
@@ -61,7 +46,7 @@ void restore(command *cmd) {
     const char *name = cmd->pointer ? static_cast<const char *>(cmd->pointer) : cmd->name;
     command *target;
     if (name && *name) {
-        target = find_label(name);
+        target = find_label_either(name);
         if (!target) {
             errorf(ERR, "can't find label '%s'", name);
             return;

@@ -5,10 +5,12 @@
 #include "engine/quick_calls.h"
 #include "engine/command.h"
 #include "engine/counted_loops.h"
+#include "engine/fused_exprs.h"
 #include "engine/handlers.h"
 #include "engine/main_elements.h"
 #include "engine/operators.h"
 #include "engine/quick_strings.h"
+#include "engine/quick_switch.h"
 #include "engine/stack.h"
 #include "engine/symbols.h"
 #include "engine/gui_table.h"
@@ -161,6 +163,25 @@ static void init_handlers() {
             goto other;                                                      \
         goto *labels[c->type];                                               \
     }
+// A numeric statement or condition starting at this push: in one step
+// (see the fused block below).
+#define FUSED()                                                        \
+    if (!tracing) {                                                    \
+        if (__builtin_expect(c->fused != FUSED_LIST, 0) && c->fused != FUSED_NONE) { \
+            read_fused(c);                                             \
+            if (c->fused == FUSED_LIST)                                \
+                for (fused_op *o = c->fused_list->ops;; o++) {         \
+                    o->code = fused_code[o->kind];                     \
+                    if (o->kind >= FX_STORE) break;                    \
+                }                                                      \
+        }                                                              \
+        if (c->fused == FUSED_LIST) {                                  \
+            fx = c->fused_list;                                        \
+            fop = fx->ops;                                             \
+            ft = fst - 1;                                              \
+            goto *fop->code;                                           \
+        }                                                              \
+    }
 #define NEXT()             \
     {                      \
         current = c->next; \
@@ -187,29 +208,10 @@ static command *call_shape(command *m) {
 #define RETURN_OR_NEXT()                                                             \
     {                                                                                \
         command *n = c->next;                                                        \
-        if (!tracing && n->type == CLEARREFS && quick_return(n)) DISPATCH();         \
+        if (!tracing && n->type == CLEARREFS && !quick_off[QF_CALL] && quick_return(n)) \
+            DISPATCH();                                                              \
         NEXT();                                                                      \
     }
-
-// A variable's symbol found in the current list (a local, or an alias of
-// one), cached as the full lookup would; null leaves it to the handler.
-static inline symbol *quick_resolve(command *c, int type) {
-    if (!c->name_pooled) return nullptr;
-    symbol *s = find_current(c->name, type);
-    if (!s) return nullptr;
-    if (s->link) s = s->link;
-    cache_symbol(c, s);
-    return s;
-}
-
-// Where the walk goes on at `j`: there, or straight on to the target of
-// the resolved jump found there (the usual jump over a then-part, or back
-// to a loop's head), as the quick form of that jump would. Used after a
-// false DECIDE and after an assignment.
-static inline command *past_jump(command *j) {
-    return j->type == QGOTO && j->symbol ? static_cast<command *>(j->symbol)->next : j;
-}
-static inline command *decided_false(command *d) { return past_jump(d->next); }
 
 // Where a truth value v just left on top goes on at `s`: when `s` is the
 // shortcut of `and` (v true) or `or` (v false) that is not taken, straight
@@ -281,11 +283,25 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
+    static const void *fused_code[FX_KINDS];
+    // The fused run being evaluated: its list, operation and value stack.
+    fused_expr *fx = nullptr;
+    const fused_op *fop = nullptr;
+    double fst[fused_expr::max_depth + 1], *ft = fst, fb;
+    symbol *fs;
     if (!labels[0]) {
         for (int t = 0; t < COMMAND_TYPES; t++) labels[t] = handlers[t] ? &&plain : &&other;
         for (int t : {LABEL, cSUBLINK, NOP, BREAK_HERE, CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK,
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
+        static const void *const fused_labels[FX_KINDS] = {
+            &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
+            &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
+            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_divp2, &&fx_modp2, &&fx_neg, &&fx_int, &&fx_and,
+            &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_el1k, &&fx_el2k, &&fx_store, &&fx_storesym,
+            &&fx_elstore1, &&fx_elstore2, &&fx_decide};
+        static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
+        for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
         labels[FIRST_COMMAND] = &&first;
         labels[QGOTO] = &&qgoto;
         labels[END] = &&end;
@@ -317,6 +333,30 @@ static bool run_commands() {
         labels[PUSHSTRSYM] = &&pushstrsym;
         labels[CONCAT] = &&concat;
         for (int t : {STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}) labels[t] = &&strrelop;
+        // The quick forms switched off go to their plain handlers.
+        static const struct {
+            int form;
+            int types[9];   // ended by FIRST_COMMAND
+        } forms[] = {
+            {QF_JUMP, {QGOTO, SKIPONCE}},
+            {QF_DECIDE, {DECIDE}},
+            {QF_FOR, {FORCHECK, FORINCREMENT}},
+            {QF_ARITH, {DBLADD, DBLMIN, DBLMUL, DBLDIV}},
+            {QF_RELOP, {LT, GT, LE, GE, EQ, NE}},
+            {QF_VARIABLE, {PUSHDBLSYM, POPDBLSYM}},
+            {QF_CONSTANT, {PUSHDBL}},
+            {QF_FUNCTION, {FUNCTION}},
+            {QF_CALL, {QCALL, CLEARREFS}},
+            {QF_ELEMENT, {DOARRAY}},
+            {QF_STACK, {POP, REQUIRE, PUSHSYMLIST, POPSYMLIST, NUMPARAM, RETVAL}},
+            {QF_LOGIC, {ANDSHORT, ORSHORT, AND, OR}},
+            {QF_STRING, {PUSHSTRSYM, CONCAT, STREQ, STRNE, STRLT, STRLE, STRGT, STRGE}},
+        };
+        for (const auto &f : forms)
+            if (quick_off[f.form])
+                for (const int *t = f.types; *t != FIRST_COMMAND; t++) labels[*t] = &&plain;
+        // PUSHFREE starts both a quick call and a quick element.
+        if (quick_off[QF_CALL] && quick_off[QF_ELEMENT]) labels[PUSHFREE] = &&plain;
     }
     command *c;
     DISPATCH();
@@ -578,7 +618,9 @@ relop : {
     goto advance;
 }
 
-pushdblsym : {
+pushdblsym:
+    FUSED();
+pushdblsym_one : {
     symbol *sym = cached_symbol(c);
     if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
     if (sym) {
@@ -620,7 +662,9 @@ popdblsym : {
     goto advance;
 }
 
-pushdbl : {
+pushdbl:
+    FUSED();
+pushdbl_one : {
     double k = *static_cast<double *>(c->pointer);
     if (!tracing) {
         if (command *n = fold_operand(c->next, k)) {
@@ -634,6 +678,191 @@ pushdbl : {
     NEXT();
 }
 
+    // ---- Fused numeric runs (see fused_exprs.h) ------------------------
+    // Each operation jumps straight to the next one's code; the store or
+    // DECIDE at the end goes on in the walk. A cache not valid or a divisor
+    // the handler reports: nothing has changed, the run goes one by one.
+#define FX_NEXT() goto *(++fop)->code
+    // On at `current`: straight into the next run when one starts there.
+#define FX_ON()                                \
+    {                                          \
+        c = current;                           \
+        if (c->fused == FUSED_LIST) {          \
+            FUZZ_STEP()                        \
+            fx = c->fused_list;                \
+            fop = fx->ops;                     \
+            ft = fst - 1;                      \
+            goto *fop->code;                   \
+        }                                      \
+        DISPATCH();                            \
+    }
+#define FX_BIN(name, expr) \
+    name:                  \
+    fb = *ft--;            \
+    *ft = (expr);          \
+    FX_NEXT();
+#define FX_BINK(name, expr) \
+    name:                   \
+    fb = *fop->p;           \
+    *ft = (expr);           \
+    FX_NEXT();
+fx_load:
+    *++ft = *fop->p;
+    FX_NEXT();
+fx_sym:
+    fs = cached_symbol(fop->cmd);
+    if (!fs) {
+        // A local of a subroutine is resolved here after each entry, as
+        // the push's own quick form would.
+        command *v = const_cast<command *>(fop->cmd);
+        if (!v->name_pooled || !(fs = find_current(v->name, syNUMBER))) goto fx_fail;
+        if (fs->link) fs = fs->link;
+        cache_symbol(v, fs);
+    }
+    *++ft = fs->value;
+    FX_NEXT();
+    FX_BIN(fx_add, *ft + fb)
+    FX_BIN(fx_sub, *ft - fb)
+    FX_BIN(fx_mul, *ft * fb)
+fx_div:
+    fb = *ft--;
+    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;   // the handler reports it
+    *ft /= fb;
+    FX_NEXT();
+    FX_BIN(fx_lt, *ft < fb ? 1 : 0)
+    FX_BIN(fx_gt, *ft > fb ? 1 : 0)
+    FX_BIN(fx_le, *ft <= fb ? 1 : 0)
+    FX_BIN(fx_ge, *ft >= fb ? 1 : 0)
+    FX_BIN(fx_eq, *ft == fb ? 1 : 0)
+    FX_BIN(fx_ne, *ft != fb ? 1 : 0)
+    FX_BIN(fx_mod, *ft - (double)to_int32(*ft / fb) * fb)
+    FX_BINK(fx_addk, *ft + fb)
+    FX_BINK(fx_subk, *ft - fb)
+    FX_BINK(fx_mulk, *ft * fb)
+fx_divk:
+    fb = *fop->p;
+    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;
+    *ft /= fb;
+    FX_NEXT();
+    FX_BINK(fx_ltk, *ft < fb ? 1 : 0)
+    FX_BINK(fx_gtk, *ft > fb ? 1 : 0)
+    FX_BINK(fx_lek, *ft <= fb ? 1 : 0)
+    FX_BINK(fx_gek, *ft >= fb ? 1 : 0)
+    FX_BINK(fx_eqk, *ft == fb ? 1 : 0)
+    FX_BINK(fx_nek, *ft != fb ? 1 : 0)
+    FX_BINK(fx_modk, *ft - (double)to_int32(*ft / fb) * fb)
+fx_divp2:
+    *ft *= fop->k;
+    FX_NEXT();
+fx_modp2:
+    *ft = *ft - (double)to_int32(*ft * fop->k) * *fop->p;
+    FX_NEXT();
+fx_neg:
+    *ft = -*ft;
+    FX_NEXT();
+fx_int:
+    *ft = whole_part(*ft);
+    FX_NEXT();
+fx_and:
+    fb = *ft--;
+    *ft = to_int32(*ft) != 0 && to_int32(fb) != 0 ? 1 : 0;
+    FX_NEXT();
+fx_or:
+    fb = *ft--;
+    *ft = to_int32(*ft) != 0 || to_int32(fb) != 0 ? 1 : 0;
+    FX_NEXT();
+fx_andshort:
+    // Taken: the left operand combined with itself.
+    if (*ft == 0) {
+        *ft = 0;
+        fop = fx->ops + fop->skip;
+        goto *fop->code;
+    }
+    FX_NEXT();
+fx_orshort:
+    if (*ft != 0) {
+        *ft = to_int32(*ft) != 0 ? 1 : 0;
+        fop = fx->ops + fop->skip;
+        goto *fop->code;
+    }
+    FX_NEXT();
+fx_el1 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *ft;
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;   // the handler reports it
+    *ft = array_numbers(arr)[(size_t)x];
+    FX_NEXT();
+}
+fx_el2 : {
+    // The last index varies fastest: it is the first stored dimension.
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *ft, y = ft[-1];
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    *--ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    FX_NEXT();
+}
+fx_el1k : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *fop->p;
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;
+    *++ft = array_numbers(arr)[(size_t)x];
+    FX_NEXT();
+}
+fx_el2k : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = *fop->q, y = *fop->p;
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    *++ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    FX_NEXT();
+}
+fx_elstore1 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = ft[-1];
+    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
+        goto fx_fail;
+    array_numbers(arr)[(size_t)x] = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    FX_ON();
+}
+fx_elstore2 : {
+    array *arr = static_cast<array *>(fop->arr->pointer);
+    double x = ft[-1], y = ft[-2];
+    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
+        !(y >= 0 && y < (double)arr->bounds[1]))
+        goto fx_fail;
+    array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]] = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    FX_ON();
+}
+fx_store:
+    *fx->dst = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    FX_ON();
+fx_storesym:
+    fs = cached_symbol(fop->cmd);
+    if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
+    fs->value = *ft;
+    current = fx->after ? fx->after : fused_after(fx);
+    FX_ON();
+fx_decide:
+    if (*ft != 0) current = fx->last->next->next;
+    else current = fx->after ? fx->after : fused_after(fx);
+    FX_ON();
+fx_fail:
+    if (c->type == PUSHDBL) goto pushdbl_one;
+    if (c->type == PUSHFREE) goto pushfree_one;
+    goto pushdblsym_one;
+#undef FX_ON
+#undef FX_BINK
+#undef FX_BIN
+#undef FX_NEXT
+
 function_or_array:
     function_or_array(c);
     DISPATCH();   // runs the converted command
@@ -644,13 +873,15 @@ qcall:
     call_subroutine(c);
     goto advance;
 
-pushfree : {
+pushfree:
+    FUSED();
+pushfree_one : {
     // A call with one number for its argument, a constant, a variable or a
     // variable and a constant with an operator (f(n - 1)): computed here and
     // handed to the call, without the marker and the argument on the stack.
     // The shape is settled once the call has been resolved and kept in
     // `jump` (see call_shape).
-    if (!tracing && c->jump != c) {
+    if (!tracing && c->jump != c && !quick_off[QF_CALL]) {
         command *a = c->next, *after = a->next;
         double v;
         bool known = true;
@@ -679,7 +910,7 @@ pushfree : {
     // An element of a numeric array indexed by plain variables: the marker,
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.
-    if (!tracing) {
+    if (!tracing && !quick_off[QF_ELEMENT]) {
         if (c->tag2 == EL_UNKNOWN) classify_element(c);
         if (c->tag2 == EL_FIXED) {
             const fixed_element &f = fixed_elements[(size_t)c->tag];
@@ -835,6 +1066,15 @@ pushstrsym : {
         if (!sym) sym = quick_resolve(c, sySTRING);
         if (sym) {
             const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
+            if (reader->type == CONCAT && c->next->type == PUSHSTRSYM && reader == c->next->next) {
+                // v$ = v$ + v$ (see lend_consumer)
+                if (command *n = double_in_place(c, sym)) {
+                    lent.consumer = nullptr;
+                    current = n;
+                    DISPATCH();
+                }
+                reader = c;
+            }
             if (reader == c) {
                 lent.consumer = nullptr;
                 push_string_copy(text);
@@ -886,6 +1126,7 @@ strrelop:
 }
 
 #undef RETURN_OR_NEXT
+#undef FUSED
 #undef NEXT
 #undef DISPATCH
 #undef FUZZ_STEP
@@ -898,7 +1139,10 @@ void run_it(void (*instead)()) {
     if (instead) {
         instead();
     } else if (endreason == ENDREASON_NONE) {
-        if (!handlers[PRINT]) init_handlers();
+        if (!handlers[PRINT]) {
+            read_quick_switches();
+            init_handlers();
+        }
         bool traced = infolevel >= DEBUG;
         while (traced ? run_commands<true>() : run_commands<false>()) traced = !traced;
     }

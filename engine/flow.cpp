@@ -10,34 +10,11 @@
 #include "engine/command.h"
 #include "engine/flow.h"
 #include "engine/handlers.h"
+#include "engine/quick_switch.h"
 #include "engine/stack.h"
 
 int return_depth = 0;
 int call_depth = 0;
-
-// ---- Labels -----------------------------------------------------------
-
-static const char *label_name(const command *c)
-{
-    if (c->type == cSUBLINK && c->pointer) return (const char *)c->pointer;
-    if (c->name) return c->name;
-    return c->pointer ? (const char *)c->pointer : "";
-}
-
-command *find_label(const char *name, int flags)
-{
-    if (!name) return nullptr;
-    size_t len = (flags & smGLOBAL) ? strcspn(name, "@") : strlen(name);
-    for (command *c = labelroot; c; c = c->chain) {
-        bool kind = (c->type == USER_FUNCTION && (flags & smSUB)) || (c->type == cSUBLINK && (flags & smLINK)) ||
-                    (c->type == LABEL && (flags & smLABEL));
-        if (!kind) continue;
-        const char *n = label_name(c);
-        if (strncmp(n, name, len) != 0 || n[len] != '\0') continue;
-        return c->type == cSUBLINK ? c->next : c;
-    }
-    return nullptr;
-}
 
 // ---- Jumps, gosub and return -----------------------------------------
 
@@ -69,7 +46,7 @@ static command *past_markers(command *target)
 static void land(command *cmd, command *target)
 {
     if (!cmd->symbol) cmd->symbol = past_markers(target);
-    current = infolevel < DEBUG ? static_cast<command *>(cmd->symbol) : target;
+    current = infolevel < DEBUG && !quick_off[QF_JUMP] ? static_cast<command *>(cmd->symbol) : target;
 }
 
 bool push_return_address(int type, command *cmd)

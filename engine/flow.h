@@ -12,6 +12,9 @@ extern command *labelhead;
 extern int in_loop;          // loop/switch nesting while compiling
 
 void link_label(command *cmd);
+// Enters a command just linked to the label chain into the index that
+// find_label searches (engine/labels.cpp).
+void index_label(command *cmd);
 command *create_break_mark(int case_delta, int loop_delta);
 void push_switch_id();
 void pop_switch_id();

@@ -21,7 +21,47 @@ struct call_plan {
     const char *keys[PLAN_PARAMS + 1] = {};
     int types[PLAN_PARAMS + 1] = {};
     int stack_types[PLAN_PARAMS + 1] = {};   // the argument entry each wants
+    // Lists of exactly these symbols, all plain numbers, kept by returns
+    // for the next calls (chained through `next`): a call then only links
+    // one in and sets its values.
+    mutable symstack *spare = nullptr;
+    bool numbers_only = false;         // every parameter a number
+
+    call_plan() = default;
+    call_plan(const call_plan &) = delete;
+    call_plan &operator=(const call_plan &) = delete;
+    ~call_plan();   // frees the kept lists (subroutines.cpp)
 };
+
+// The new current list of a call by plan `p`, its symbols in the plan's
+// order (values to be set by the caller); returns the first.
+__attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p)
+{
+    symstack *l = p->spare;
+    if (__builtin_expect(l == nullptr, 0)) return push_call_list(p->keys, p->types, p->count + 1);
+    p->spare = l->next;
+    l->next = nullptr;
+    l->prev = symhead;
+    symhead->next = l;
+    symhead = l;
+    return l->first;
+}
+
+// At a quick return: the current list kept for plan `p` when it holds
+// just the plan's symbols and they are all numbers (nothing to release:
+// an alias is always a symbol of its own, added after them); false when
+// not.
+__attribute__((always_inline)) inline bool keep_call_list(const call_plan *p)
+{
+    symstack *l = symhead;
+    if (!p || !p->numbers_only || l->count != p->count + 1 || l->index) return false;
+    symhead = l->prev;
+    symhead->next = nullptr;
+    l->prev = nullptr;
+    l->next = p->spare;
+    p->spare = l;
+    return true;
+}
 
 // What the entry sequence of the subroutine at `target` does, read once;
 // owned for the whole run.
@@ -47,7 +87,7 @@ __attribute__((always_inline)) inline bool quick_call(command *call)
         if (mark->type != p->stack_types[i]) return false;
     if (mark->type != stFREE) return false;
 
-    symbol *s = push_call_list(p->keys, p->types, n + 1);
+    symbol *s = take_call_list(p);
     p->entry->cache_stamp = ++last_epoch;
     s->value = n;
     stackentry *arg = mark;
@@ -84,7 +124,7 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
         p->entry->cache_epoch != &p->entry->cache_stamp)
         return false;
     stackentry *ret = push();
-    symbol *s = push_call_list(p->keys, p->types, 2);
+    symbol *s = take_call_list(p);
     p->entry->cache_stamp = ++last_epoch;
     s->value = 1;
     s->next->value = value;
@@ -115,7 +155,7 @@ __attribute__((always_inline)) inline bool quick_return(command *c)
         return false;
 
     entry->cache_stamp = ++last_epoch;
-    if (!pop_number_list()) popsymlist();
+    if (!keep_call_list(entry->plan) && !pop_number_list()) popsymlist();
     // The value takes the return address's place; its own slot is the spare.
     current = ((command *)b->pointer)->next;
     b->type = a->type;

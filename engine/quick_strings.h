@@ -14,6 +14,13 @@ struct stackentry;
 // when not.
 command *lend_consumer(command *pushstrsym);
 
+// `v$ = v$ + v$` from its first PUSHSTRSYM `c` (whose reader is the CONCAT
+// two commands on), with v$'s symbol `s`: the text is appended to itself in
+// its own buffer, with no copy of it on the stack. Null when the commands
+// are not all resolved to `s` yet.
+struct symbol;
+command *double_in_place(command *c, symbol *s);
+
 // `v$ = v$ + r$` with v$ lent: the CONCAT `concat`, given the right text
 // (rl bytes, from the entry `right`), appends to the variable and skips the
 // POPSTRSYM after it.

@@ -189,7 +189,16 @@ static bool same_name(const command *a, const command *b) {
     return a->name && b->name && (a->name == b->name || std::strcmp(a->name, b->name) == 0);
 }
 
+// `v$ = v$ + v$`: the second push, the CONCAT and the store after `c`
+// name c's variable.
+static bool doubles_itself(const command *c) {
+    const command *k = c->next;
+    return k->type == PUSHSTRSYM && same_name(k, c) && k->next->type == CONCAT &&
+           k->next->next->type == POPSTRSYM && same_name(k->next->next, c);
+}
+
 command *lend_consumer(command *c) {
+    if (doubles_itself(c)) return c->next->next;
     // Between the push and its reader only commands that push numbers or
     // constants, or compute on entries pushed after it: none of them can
     // change a variable, jump or call.
@@ -221,6 +230,24 @@ command *lend_consumer(command *c) {
         above += 1 - take;
     }
     return c;
+}
+
+command *double_in_place(command *c, symbol *s) {
+    command *second = c->next, *store = second->next->next;
+    if (cached_symbol(second) != s || cached_symbol(store) != s || !s->pointer) return nullptr;
+    char *text = static_cast<char *>(s->pointer);
+    size_t len = std::strlen(text), need = 2 * len + 1;
+    if (malloc_usable_size(text) < need) {
+        // Exactly what is needed: doubling grows fast enough by itself,
+        // and the spare half of a huge text would be wasted.
+        char *bigger = static_cast<char *>(std::realloc(text, need));
+        if (!bigger) return nullptr;   // the handlers report it
+        text = bigger;
+        s->pointer = text;
+    }
+    std::memcpy(text + len, text, len);
+    text[2 * len] = 0;
+    return store->next;
 }
 
 command *append_lent(command *concat, const char *r, size_t rl, stackentry *right) {

@@ -10,6 +10,7 @@
 #include "engine/arrays.h"
 #include "engine/calls.h"
 #include "engine/quick_calls.h"
+#include "engine/quick_switch.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/stack.h"
@@ -185,7 +186,7 @@ void clearrefs(command *cmd)
 
 void makelocal(command *cmd)
 {
-    if (cmd->name_pooled && infolevel < DEBUG) {
+    if (cmd->name_pooled && infolevel < DEBUG && !quick_off[QF_CALL]) {
         if (!find_current(cmd->name, cmd->tag)) {
             add_current(cmd->name, cmd->tag);
             return;
@@ -217,7 +218,7 @@ void numparam(command *cmd)
     int n = count_args(false);
     if (n < 0) n = -n;
     symbol *s = nullptr;
-    if (cmd->name_pooled && infolevel < DEBUG) {
+    if (cmd->name_pooled && infolevel < DEBUG && !quick_off[QF_STACK]) {
         s = find_current(cmd->name, syNUMBER);
         if (!s) s = add_current(cmd->name, syNUMBER);
     } else {
@@ -317,6 +318,19 @@ void retval(command *cmd)
 
 static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
 
+call_plan::~call_plan()
+{
+    while (symstack *l = spare) {
+        spare = l->next;
+        for (symbol *s = l->first; s;) {
+            symbol *next = s->next;
+            my_free(s);
+            s = next;
+        }
+        my_free(l);
+    }
+}
+
 const call_plan *read_plan(command *target)
 {
     plans.push_back(std::make_unique<call_plan>());
@@ -351,6 +365,11 @@ const call_plan *read_plan(command *target)
     p->count = n;
     p->body = c->next->next;
     p->usable = p->body != nullptr;
+    // The exit finds the plan through the entry, to keep its list.
+    if (p->usable) p->entry->plan = p;
+    p->numbers_only = true;
+    for (int i = 1; i <= n; i++)
+        if (p->types[i] != syNUMBER) p->numbers_only = false;
     return p;
 }
 

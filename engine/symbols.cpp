@@ -29,6 +29,9 @@ struct name_block {
 };
 
 static name_block *name_blocks = nullptr;   // newest first
+// Each block is twice the size of the one before (up to a limit), so that
+// telling a pooled name by its address looks at only a few blocks.
+static size_t next_block_size = 16000;
 static const char **name_slots = nullptr;
 static size_t name_capacity = 0;
 static size_t name_count = 0;
@@ -53,7 +56,8 @@ static const char *pool_copy(const char *name)
     size_t len = strlen(name) + 1;
     name_block *b = name_blocks;
     if (!b || b->size - b->used < len) {
-        size_t size = len > 16000 ? len : 16000;
+        size_t size = len > next_block_size ? len : next_block_size;
+        if (next_block_size < (size_t)64 << 20) next_block_size *= 2;
         b = (name_block *)my_malloc(sizeof(name_block) + size);
         b->next = name_blocks;
         b->used = 0;
@@ -96,7 +100,12 @@ static const char *find_name(const char *name)
     return nullptr;
 }
 
-static const char *intern_name(const char *name)
+const char *find_pooled(const char *name)
+{
+    return name ? find_name(name) : nullptr;
+}
+
+const char *intern_name(const char *name)
 {
     if (!name) return nullptr;
     if (const char *known = find_name(name)) return known;
@@ -120,7 +129,62 @@ symbol *new_symbol_record()
 
 symstack *new_list_record()
 {
-    return (symstack *)my_malloc(sizeof(symstack));
+    symstack *l = (symstack *)my_malloc(sizeof(symstack));
+    l->index = nullptr;
+    l->index_size = 0;
+    return l;
+}
+
+// ---- List index -------------------------------------------------------
+
+static inline size_t slot_of(const char *key, int type, uint32_t size)
+{
+    uint64_t h = ((uint64_t)(uintptr_t)key >> 3) * 0x9E3779B97F4A7C15ull + (uint64_t)type;
+    return (size_t)(h >> 32) & (size - 1);
+}
+
+// Enters `s` unless a symbol of its name and type is there already (the
+// earlier one is what a walk of the list finds).
+static void index_insert(symbol **table, uint32_t size, symbol *s)
+{
+    size_t j = slot_of(s->name, s->type, size);
+    while (table[j]) {
+        if (table[j]->name == s->name && table[j]->type == s->type) return;
+        j = (j + 1) & (size - 1);
+    }
+    table[j] = s;
+}
+
+static void index_rebuild(symstack *l, uint32_t size)
+{
+    symbol **table = (symbol **)my_malloc(size * sizeof(symbol *));
+    memset(table, 0, size * sizeof(symbol *));
+    for (symbol *s = l->first; s; s = s->next) index_insert(table, size, s);
+    my_free(l->index);
+    l->index = table;
+    l->index_size = size;
+}
+
+void index_list(symstack *l)
+{
+    uint32_t size = 64;
+    while (size < 2u * (uint32_t)l->count) size *= 2;
+    index_rebuild(l, size);
+}
+
+void drop_index(symstack *l)
+{
+    my_free(l->index);
+    l->index = nullptr;
+    l->index_size = 0;
+}
+
+symbol *find_indexed(const symstack *l, const char *key, int type)
+{
+    size_t j = slot_of(key, type, l->index_size);
+    for (symbol *s; (s = l->index[j]); j = (j + 1) & (l->index_size - 1))
+        if (s->name == key && s->type == type) return s;
+    return nullptr;
 }
 
 // A fresh symbol named by the pooled `key`.
@@ -183,6 +247,8 @@ void pushsymlist()
     l->first = l->last = nullptr;
     l->next = nullptr;
     l->count = 0;
+    l->index = nullptr;
+    l->index_size = 0;
     l->prev = symhead;
     if (symhead) symhead->next = l;
     else symroot = l;
@@ -219,6 +285,13 @@ static void append_symbol(symstack *l, symbol *s)
     else l->first = s;
     l->last = s;
     l->count++;
+    if (l->index) {
+        // Kept at most half full.
+        if (2u * (uint32_t)l->count > l->index_size) index_rebuild(l, l->index_size * 2);
+        else index_insert(l->index, l->index_size, s);
+    } else if (l->count > INDEXED_LIST) {
+        index_list(l);
+    }
 }
 
 symbol *add_current(const char *key, int type)
@@ -233,9 +306,7 @@ symbol *add_current(const char *key, int type)
 // Names are pooled, so equal names are the same pointer.
 static inline symbol *search_list(const symstack *l, const char *key, int type)
 {
-    for (symbol *s = l->first; s; s = s->next)
-        if (s->name == key && s->type == type) return s;
-    return nullptr;
+    return find_in_list(l, key, type);
 }
 
 // The debug report of a found symbol, with the length of the search.

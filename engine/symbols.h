@@ -22,7 +22,13 @@ struct symstack {
     symstack *next = nullptr;
     symstack *prev = nullptr;
     int count = 0;
+    // A list longer than INDEXED_LIST is also found through this table
+    // (open addressing by name and type; `index_size` slots, a power of
+    // two), so a lookup costs the same with ten symbols or a million.
+    symbol **index = nullptr;
+    uint32_t index_size = 0;
 };
+constexpr int INDEXED_LIST = 12;
 
 extern symstack *symroot;
 extern symstack *symhead;
@@ -43,16 +49,49 @@ const char *pooled_name(command *cmd);
 // get_sym with the command's name (pooled on first use, see symbols.cpp).
 symbol *get_command_sym(command *cmd, int type, int mode);
 symbol *create_symbol(int type, const char *name);
+// The pooled copy of `name`, made on first use.
+const char *intern_name(const char *name);
+// The pooled copy of `name`, or null when no name like it was ever pooled.
+const char *find_pooled(const char *name);
+
+// The symbol of list `l` with the pooled name `key` and `type`, the first
+// in list order (the table keeps the first of equal keys).
+symbol *find_indexed(const symstack *l, const char *key, int type);
+inline symbol *find_in_list(const symstack *l, const char *key, int type)
+{
+    if (__builtin_expect(l->index != nullptr, 0)) return find_indexed(l, key, type);
+    for (symbol *s = l->first; s; s = s->next)
+        if (s->name == key && s->type == type) return s;
+    return nullptr;
+}
+// Builds the table of a list that has grown long; drops it (a list
+// emptied for reuse).
+void index_list(symstack *l);
+void drop_index(symstack *l);
 
 // Quick resolution, for commands whose name is pooled and never at
 // -infolevel debug (which reports every lookup): the symbol of the current
 // list with this name, as get_sym(name, type, 4) finds it.
 inline symbol *find_current(const char *key, int type)
 {
-    for (symbol *s = symhead->first; s; s = s->next)
-        if (s->name == key && s->type == type) return s;
-    return nullptr;
+    return find_in_list(symhead, key, type);
 }
+// A variable's symbol found in the current list (a local, or an alias of
+// one), cached as the full lookup would; null leaves it to the handler.
+inline symbol *quick_resolve(command *c, int type) {
+    if (__builtin_expect(!c->name_pooled, 0)) {
+        // The first run: the name is pooled here, as the handler would.
+        if (!c->name) return nullptr;
+        pooled_name(c);
+    }
+    symbol *s = find_current(c->name, type);
+    if (!s) return nullptr;
+    if (s->link) s = s->link;
+    cache_symbol(c, s);
+    return s;
+}
+
+
 // A new symbol of the current list; the pooled name is known to be missing there.
 symbol *add_current(const char *key, int type);
 void pushsymlist();
@@ -100,15 +139,17 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
     l->prev = symhead;
     symhead->next = l;
     symhead = l;
+    if (__builtin_expect(n > INDEXED_LIST, 0)) index_list(l);
     return first;
 }
 
 // The current list `l`, emptied, goes back for reuse; the one before it
 // becomes current.
-inline void release_list(symstack *l)
+__attribute__((always_inline)) inline void release_list(symstack *l)
 {
     symhead = l->prev;
     symhead->next = nullptr;
+    if (__builtin_expect(l->index != nullptr, 0)) drop_index(l);
     l->first = l->last = nullptr;
     l->prev = nullptr;
     l->next = free_lists;

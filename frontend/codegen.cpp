@@ -70,6 +70,7 @@ void link_label(command *cmd) {
     else
         labelroot = cmd;
     labelhead = cmd;
+    index_label(cmd);
     if (cmd->name) label_names.insert(cmd->name);
 }
 

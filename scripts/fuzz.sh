@@ -74,7 +74,7 @@ for t in $targets; do
     mkdir -p "$corpus"
     case $t in
     fuzz_format) cp tests/fuzz/seeds/format/* "$corpus/" ;;
-    *) find tests/basic bench app -name '*.zuv' | while read -r f; do
+    *) find tests/basic tests/fuzz/seeds/run bench app -name '*.zuv' | while read -r f; do
            cp "$f" "$corpus/$(echo "$f" | tr '/' '_')"
        done
        dict="-dict=$root/tests/fuzz/zuv.dict" ;;

@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Runs one BASIC test case and compares its output exactly.
 
+Usage: run_case.py [--no-quick] ZUV CASE.zuv. With --no-quick the case runs
+with every quick form of the interpreter's walk switched off
+(ZUV_NO_QUICK=all) and must give the same results; when it does not, the
+report names the forms whose switch alone changes them.
+
 A case is NAME.zuv with NAME.expect beside it. The .expect file has header
 lines, then sections:
 
@@ -58,7 +63,12 @@ def parse(path):
 
 
 def main():
-    binary, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    args = sys.argv[1:]
+    no_quick = args[:1] == ["--no-quick"]
+    if no_quick:
+        args = args[1:]
+    binary, case = os.path.abspath(args[0]), os.path.abspath(args[1])
+    zuv = binary
     expect = case[:-4] + ".expect"
     headers, texts = parse(expect)
     env = dict(os.environ)
@@ -91,19 +101,49 @@ def main():
             return 2
     words = [w.replace("%PROG%", os.path.basename(case)) for w in shlex.split(args)]
     words = [w.replace("%BIN%", binary) for w in words]
+    run = lambda env: check(binary, words, stdin, case, env, timeout, status, texts)
+    if not no_quick:
+        ok, report = run(env)
+        print(report, end="")
+        return 0 if ok else 1
+    # The same run with every quick form of the walk switched off; when it
+    # differs, each form is switched off alone to name the ones that matter.
+    ok, report = run(dict(env, ZUV_NO_QUICK="all"))
+    if ok:
+        return 0
+    print("FAIL with every quick form switched off (ZUV_NO_QUICK=all):")
+    print(report, end="")
+    culprits = [form for form in quick_forms(zuv) if not run(dict(env, ZUV_NO_QUICK=form))[0]]
+    if culprits:
+        print("FAIL: the quick form(s) whose switch alone changes the result: " + ", ".join(culprits))
+    else:
+        print("FAIL: no quick form changes the result alone, only all of them together")
+    return 1
+
+
+def quick_forms(binary):
+    """The names ZUV_NO_QUICK takes, as the interpreter lists them."""
+    p = subprocess.run([binary, os.devnull], capture_output=True, timeout=30,
+                       env=dict(os.environ, ZUV_NO_QUICK="?"))
+    m = re.search(r"\(known: ([^)]*)\)", p.stderr.decode("utf-8", "replace"))
+    return m.group(1).split() if m else []
+
+
+def check(binary, words, stdin, case, env, timeout, status, texts):
+    """Runs the case once; (passed, the report of what differs)."""
+    out = []
     try:
         p = subprocess.run([binary] + words, input=stdin, capture_output=True,
                            cwd=os.path.dirname(case), env=env, timeout=timeout)
     except subprocess.TimeoutExpired:
-        print(f"FAIL: timed out after {timeout}s")
-        return 1
+        return False, f"FAIL: timed out after {timeout}s\n"
     ok = True
     got_status = p.returncode
     if got_status < 0:
-        print(f"FAIL: killed by signal {-got_status}")
+        out.append(f"FAIL: killed by signal {-got_status}")
         ok = False
     elif got_status != (status & 0xFF):
-        print(f"FAIL: exit status {got_status}, expected {status & 0xFF}")
+        out.append(f"FAIL: exit status {got_status}, expected {status & 0xFF}")
         ok = False
     for name, got in (("stdout", p.stdout), ("stderr", p.stderr)):
         want = texts.get(name, "")
@@ -114,17 +154,17 @@ def main():
             pats = want[1]
             if len(lines) != len(pats) or not all(re.fullmatch(pt, ln) for pt, ln in zip(pats, lines)):
                 ok = False
-                print(f"FAIL: {name} does not match")
-                print(f"--- patterns:\n" + "\n".join(pats) + "\n<<<")
-                print(f"--- actual {name}:\n" + "\n".join(lines) + "\n<<<")
+                out.append(f"FAIL: {name} does not match")
+                out.append(f"--- patterns:\n" + "\n".join(pats) + "\n<<<")
+                out.append(f"--- actual {name}:\n" + "\n".join(lines) + "\n<<<")
             continue
         want = want.encode("utf-8", "surrogateescape")
         if got != want:
             ok = False
-            print(f"FAIL: {name} differs")
-            print(f"--- expected {name}:\n{want.decode('utf-8', 'replace')}<<<")
-            print(f"--- actual {name}:\n{got.decode('utf-8', 'replace')}<<<")
-    return 0 if ok else 1
+            out.append(f"FAIL: {name} differs")
+            out.append(f"--- expected {name}:\n{want.decode('utf-8', 'replace')}<<<")
+            out.append(f"--- actual {name}:\n{got.decode('utf-8', 'replace')}<<<")
+    return ok, "".join(line + "\n" for line in out)
 
 
 if __name__ == "__main__":

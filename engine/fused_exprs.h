@@ -1,0 +1,98 @@
+// Numeric statements in one step: `v = expr`, `a(i) = expr` and
+// `if expr ...` (a value feeding DECIDE), where expr is made of numbers,
+// numeric variables and elements of numeric arrays of the main program
+// (one or two indices) with + - * /, negation, comparisons, `and`/`or`
+// with their short cut, mod() and int(). The run
+// of commands from the first push to the store (or to DECIDE) is read once
+// into a short list of operations on local doubles; each later run
+// evaluates it in the walk (see the fused block in executor.cpp) without
+// the value stack, stores or decides, and goes on where the last command
+// would have gone. The commands are still those of
+// the program: the list is used only from the run's first command, and
+// only the last operation changes anything, so a cache not valid or a
+// divisor the handler must report leaves every command to run one by one.
+//
+// The first push keeps in `fused` what it starts: FUSED_UNKNOWN (not read
+// yet), FUSED_AGAIN (read once while a variable was not resolved yet: read
+// again at the next run), a count down from FUSED_AGAIN (a run that could
+// not be read to its end yet, tried again at a few more runs), FUSED_NONE,
+// or FUSED_LIST with the list in `fused_list`.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/command.h"
+#include "engine/counted_loops.h"
+#include "engine/operators.h"
+#include "engine/symbols.h"
+
+enum { FUSED_UNKNOWN = 0, FUSED_NONE = -1, FUSED_AGAIN = -2, FUSED_LIST = 1 };
+// Below FUSED_AGAIN: a run not read to its end, tried again down to this.
+constexpr int FUSED_GIVE_UP = -10;
+
+// Where the walk goes on at `j`: there, or straight on to the target of
+// the resolved jump found there (the usual jump over a then-part), as the
+// quick form of that jump would. Used after a false DECIDE and after an
+// assignment. A jump back to a counted loop's head (or one not looked at
+// yet) runs itself: its quick form makes the loop's whole pass.
+inline command *past_jump(command *j) {
+    return j->type == QGOTO && j->symbol && j->tag2 == HEAD_OTHER ? static_cast<command *>(j->symbol)->next : j;
+}
+inline command *decided_false(command *d) { return past_jump(d->next); }
+
+enum fused_kind {
+    FX_LOAD, FX_SYM,                                  // push *p; push the cached symbol of cmd
+    FX_ADD, FX_SUB, FX_MUL, FX_DIV,                   // on the two on top
+    FX_LT, FX_GT, FX_LE, FX_GE, FX_EQ, FX_NE,
+    FX_MOD,
+    FX_ADDK, FX_SUBK, FX_MULK, FX_DIVK,               // the top with *p
+    FX_LTK, FX_GTK, FX_LEK, FX_GEK, FX_EQK, FX_NEK,
+    FX_MODK,
+    FX_DIVP2, FX_MODP2,                               // the top with *p, a power of two: by its inverse k
+    FX_NEG, FX_INT,                                   // the top
+    FX_AND, FX_OR,                                    // on the two on top, as integers
+    FX_ANDSHORT, FX_ORSHORT,                          // the short cut: on to ops[skip] when taken
+    FX_EL1, FX_EL2,                                   // the element of arr at the index(es) on top
+    FX_EL1K, FX_EL2K,                                 // pushed: the element of arr at *p (and *q)
+    // The ends: each is the last operation of its list.
+    FX_STORE, FX_STORESYM,                            // the top into *dst, into cmd's cached symbol
+    FX_ELSTORE1, FX_ELSTORE2,                         // the top into the element of arr at the index(es) below
+    FX_DECIDE,                                        // DECIDE on the top
+    FX_KINDS
+};
+
+struct fused_op {
+    int kind;
+    const void *code;           // where the walk evaluates it (set by the walk)
+    const double *p;            // FX_LOAD and the K forms: a number or a main-program variable
+    const command *cmd;         // FX_SYM, FX_STORESYM: the command holding the cache
+    const double *q;            // FX_EL2K: the second index
+    const symbol *arr;          // the element forms: the array's symbol (of the main program)
+    int skip;                   // the short cuts: where they go on when taken
+    double k;                   // FX_DIVP2, FX_MODP2: the inverse of *p
+};
+
+struct fused_expr {
+    static constexpr int max_ops = 32, max_depth = 8;
+    fused_op ops[max_ops + 1];
+    double *dst = nullptr;      // FX_STORE
+    command *last;              // the POPDBLSYM, DOARRAY or DECIDE ending the run
+    // Where the walk goes on after the store, or after a false DECIDE,
+    // once the jump there is settled (see fused_after); null until then.
+    command *after = nullptr;
+};
+
+// Where the walk goes on after the store or a false DECIDE of `fx`, as
+// past_jump finds it; kept in fx->after once the jump there no longer
+// changes (it is a resolved jump whose kind the walk has settled, or no
+// jump at all).
+command *fused_after(fused_expr *fx);
+
+// Reads the run starting at `c` (a PUSHDBL or PUSHDBLSYM) and sets c->fused.
+void read_fused(command *c);
+
+// The symbol of a variable command whose cache was renewed (a local, after
+// each entry of its subroutine), resolved as the push's own quick form
+// would; null leaves it to the handler.
+symbol *resolve_fused(const command *c);
