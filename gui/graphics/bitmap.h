@@ -4,6 +4,7 @@
 // they live in the two lists below, searched by name in creation order.
 #pragma once
 
+#include "gui/graphics/mouse.h"
 #include "gui/graphics/view.h"
 
 #include <QColor>

@@ -75,7 +75,7 @@ static bool direct_draw(gui_call &c, const char *target, const DrawRecord &r, co
     st.low = b->low;
     st.font = b->font;
     st.smooth_text = b->alpha_mode;
-    DrawRecord one = r;
+    DrawRecord one = r; // its text, if any, is the only one beside it
     one.aux = 0;
     const record_data data{std::span<const QString>(text, text ? 1 : 0), {}, {}, false};
     QPainter p;
