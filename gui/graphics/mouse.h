@@ -29,6 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // Entering and leaving decide `outside` (a move while a button is held
+    // may also be outside: the widget then has grabbed the mouse).
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
 };
