@@ -4,6 +4,7 @@
 // they live in the two lists below, searched by name in creation order.
 #pragma once
 
+#include "gui/graphics/mouse.h"
 #include "gui/graphics/view.h"
 
 #include <QColor>
@@ -36,28 +37,17 @@ ZuvBitmap *find_bitmap(const char *name);
 
 // A canvas: a view showing its own backing bitmap (whose view is named
 // "canvas"), with the mouse state of a ZuvView.
-class ZuvBitmapView : public QWidget {
+class ZuvBitmapView : public ZuvMouseWidget {
 public:
     ZuvBitmapView(const QRect &frame, const char *name, QWidget *parent);
     ~ZuvBitmapView() override;
     ZuvBitmap *GetBitmap() { return &backing; }
 
-    int outside = 1;
-    int mouse_x = 0, mouse_y = 0;
-    int primary = 0, tertiary = 0, secondary = 0;
-    Qt::MouseButtons pressed;   // pressed since MOUSE MESSAGE$ last read this canvas
-
 protected:
     void paintEvent(QPaintEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
 
 private:
     ZuvBitmap backing;
-    void store_mouse(const QPointF &pos, Qt::MouseButtons buttons);
 };
 
 // The canvas list (not owned: canvases belong to their windows).
@@ -71,8 +61,6 @@ ZuvBitmap *direct_target(gui_call &c, const char *name, ZuvBitmapView **canvas);
 
 // A painter on a bitmap with its drawing mode.
 void begin_paint(QPainter &p, ZuvBitmap &b);
-// Draws one drawing record at once on a bitmap with its current colours and font.
-void paint_record(QPainter &p, ZuvBitmap &b, const DrawRecord &r, const QString *text);
 
 // Draws a picture on a bitmap at a rectangle (both edges included),
 // scaled nearest-neighbour. Blending leaves pixels under fully transparent

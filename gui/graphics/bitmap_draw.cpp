@@ -6,7 +6,6 @@
 #include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
-#include <QPainterPath>
 #include <cstdint>
 #include <cstring>
 
@@ -14,61 +13,6 @@ void begin_paint(QPainter &p, ZuvBitmap &b) {
     p.begin(&b.image);
     p.setCompositionMode(b.alpha_mode ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.setFont(b.font.font);
-}
-
-void paint_record(QPainter &p, ZuvBitmap &b, const DrawRecord &r, const QString *text) {
-    const QColor &h = b.high, &l = b.low;
-    switch (r.kind) {
-    case 0:
-        if (!text) break;
-        p.setRenderHint(QPainter::Antialiasing, false);
-        // Copied text has no translucent edges (they would show as solid
-        // colour on a canvas, which ignores alpha).
-        p.setRenderHint(QPainter::TextAntialiasing, b.alpha_mode);
-        p.setPen(h);
-        draw_text(p, QPointF(r.x1, r.y1), *text, b.font);
-        break;
-    case 1:
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(pattern_brush(r.pattern, h, l), 0));
-        p.drawLine(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
-        break;
-    case 2:
-    case 3:
-        p.setRenderHint(QPainter::Antialiasing, true);
-        if (r.kind == 2) {
-            p.setPen(QPen(pattern_brush(r.pattern, h, l), 1));
-            p.setBrush(Qt::NoBrush);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.setBrush(pattern_brush(r.pattern, h, l));
-        }
-        p.drawEllipse(QPointF(r.x1, r.y1), r.x2, r.y2);
-        break;
-    case 4:
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(pattern_brush(r.pattern, h, l), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(int(r.x1), int(r.y1), int(r.x2 - r.x1), int(r.y2 - r.y1)));
-        break;
-    case 5:
-        p.fillRect(be_rect(r.x1, r.y1, r.x2, r.y2), pattern_brush(r.pattern, h, l));
-        break;
-    case 8:
-    case 9: {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath path(QPointF(r.x1, r.y1));
-        path.cubicTo(QPointF(r.x2, r.y2), QPointF(r.x3, r.y3), QPointF(r.x4, r.y4));
-        if (r.kind == 8) {
-            p.strokePath(path, QPen(pattern_brush(r.pattern, h, l), 1));
-        } else {
-            path.closeSubpath();
-            p.fillPath(path, pattern_brush(r.pattern, h, l));
-        }
-        break;
-    }
-    default: break;
-    }
 }
 
 QRect picture_rect(double x, double y, const QImage &picture) {
@@ -110,22 +54,33 @@ static bool direct_draw(gui_call &c, const char *target, const DrawRecord &r, co
     ZuvBitmap *b = direct_target(c, target, &canvas);
     if (!b) return canvas != nullptr; // a canvas in no window of ours: reported
     switch (r.kind) {
-    case -1: return true;             // only asked whether there is one
-    case 6:
-    case 7: {
+    case record_kind::probe: return true; // only asked whether there is one
+    case record_kind::high_colour:
+    case record_kind::low_colour: {
         QColor colour(r.red, r.green, r.blue, r.alpha);
-        (r.kind == 6 ? b->high : b->low) = colour;
+        (r.kind == record_kind::high_colour ? b->high : b->low) = colour;
         b->alpha_mode = r.alpha != 255;
         return true;
     }
-    case 12:
+    case record_kind::font:
         if (font) b->font = *font;
         return true;
     default: break;
     }
+    // The record is painted with the bitmap's colours and font. Copied text
+    // has no translucent edges (they would show as solid colour on a canvas,
+    // which ignores alpha).
+    paint_state st;
+    st.high = b->high;
+    st.low = b->low;
+    st.font = b->font;
+    st.smooth_text = b->alpha_mode;
+    DrawRecord one = r; // its text, if any, is the only one beside it
+    one.aux = 0;
+    const record_data data{std::span<const QString>(text, text ? 1 : 0), {}, {}, false};
     QPainter p;
     begin_paint(p, *b);
-    paint_record(p, *b, r, text);
+    paint_records(p, std::span<const DrawRecord>(&one, 1), data, st);
     p.end();
     if (canvas) canvas->update();
     return true;

@@ -5,8 +5,6 @@
 #include "gui/qt/gui.h"
 #include "gui/graphics/window.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <algorithm>
 
@@ -27,10 +25,9 @@ static void forget_canvas(QWidget *w) {
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
 }
 
-ZuvBitmapView::ZuvBitmapView(const QRect &frame, const char *name, QWidget *parent) : QWidget(parent) {
+ZuvBitmapView::ZuvBitmapView(const QRect &frame, const char *name, QWidget *parent) : ZuvMouseWidget(parent) {
     setObjectName(QString::fromUtf8(name ? name : ""));
     setGeometry(frame);
-    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The backing bitmap covers the frame, both edges included; it starts
     // transparent white, which shows as white.
@@ -58,32 +55,6 @@ void ZuvBitmapView::paintEvent(QPaintEvent *e) {
     QRegion rest = QRegion(e->rect()) - QRegion(r);
     for (const QRect &x : rest) p.fillRect(x, Qt::black);
 }
-
-void ZuvBitmapView::store_mouse(const QPointF &pos, Qt::MouseButtons buttons) {
-    mouse_x = int(pos.x());
-    mouse_y = int(pos.y());
-    primary = (buttons & Qt::LeftButton) ? 1 : 0;
-    tertiary = (buttons & Qt::MiddleButton) ? 1 : 0;
-    secondary = (buttons & Qt::RightButton) ? 1 : 0;
-}
-
-void ZuvBitmapView::mousePressEvent(QMouseEvent *e) {
-    store_mouse(e->position(), e->buttons());
-    pressed |= e->button();
-}
-void ZuvBitmapView::mouseReleaseEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
-
-void ZuvBitmapView::mouseMoveEvent(QMouseEvent *e) {
-    store_mouse(e->position(), e->buttons());
-    outside = rect().contains(e->position().toPoint()) ? 0 : 1;
-}
-
-void ZuvBitmapView::enterEvent(QEnterEvent *e) {
-    outside = 0;
-    store_mouse(e->position(), QGuiApplication::mouseButtons());
-}
-
-void ZuvBitmapView::leaveEvent(QEvent *) { outside = 1; }
 
 ZUV_METHOD(CANVAS) {
     ZuvView *parent = view_lookup(c, arg_s(c, 1));
@@ -134,7 +105,7 @@ static bool canvas_mouse(gui_call &c, const char *target, std::string &out) {
         gui_error(c, "Unable to lock window");
         return true;
     }
-    out += stored_mouse(v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary, v->pressed);
+    out += v->mouse.take_message();
     return true;
 }
 

@@ -130,7 +130,7 @@ static void draw(gui_call &c, const char *target, const DrawRecord &r, const QRe
     ZuvView *v = drawing_view(c, target);
     if (gui_failed(c)) return;
     if (v) {
-        if (r.kind == 0 && text) v->add_text(r.x1, r.y1, *text);
+        if (r.kind == record_kind::text && text) v->add_text(r.x1, r.y1, *text);
         else v->add(r);
         v->invalidate(area);
         c.resolved = v;
@@ -146,7 +146,7 @@ static QRect span(double x1, double y1, double x2, double y2) {
 
 ZUV_METHOD(DRAWDOT) {
     DrawRecord r;
-    r.kind = 1;
+    r.kind = record_kind::line;
     r.x1 = r.x2 = arg_n(c, 0);
     r.y1 = r.y2 = arg_n(c, 1);
     fill_pattern(r);
@@ -155,7 +155,7 @@ ZUV_METHOD(DRAWDOT) {
 
 ZUV_METHOD(DRAWLINE) {
     DrawRecord r;
-    r.kind = 1;
+    r.kind = record_kind::line;
     r.x1 = arg_n(c, 0);
     r.y1 = arg_n(c, 1);
     r.x2 = arg_n(c, 2);
@@ -166,7 +166,7 @@ ZUV_METHOD(DRAWLINE) {
 
 ZUV_METHOD(DRAWRECT) {
     DrawRecord r;
-    r.kind = gui->outline ? 4 : 5;
+    r.kind = gui->outline ? record_kind::rect : record_kind::filled_rect;
     r.x1 = arg_n(c, 0);
     r.y1 = arg_n(c, 1);
     r.x2 = arg_n(c, 2);
@@ -177,7 +177,7 @@ ZUV_METHOD(DRAWRECT) {
 
 static void ellipse(gui_call &c, double x, double y, double rx, double ry, const char *target) {
     DrawRecord r;
-    r.kind = gui->outline ? 2 : 3;
+    r.kind = gui->outline ? record_kind::ellipse : record_kind::filled_ellipse;
     r.x1 = x;
     r.y1 = y;
     r.x2 = rx;
@@ -196,7 +196,7 @@ ZUV_METHOD(DRAWELLIPSE) {
 
 ZUV_METHOD(DRAWCURVE) {
     DrawRecord r;
-    r.kind = gui->outline ? 8 : 9;
+    r.kind = gui->outline ? record_kind::curve : record_kind::filled_curve;
     double *p[8] = {&r.x1, &r.y1, &r.x2, &r.y2, &r.x3, &r.y3, &r.x4, &r.y4};
     for (int i = 0; i < 8; i++) *p[i] = arg_n(c, i);
     fill_pattern(r);
@@ -209,7 +209,7 @@ ZUV_METHOD(DRAWTEXT) {
     QString text = c.target ? QString::fromStdString(c.text) : arg_q(c, 0);
     const char *target = c.target ? "" : arg_s(c, 1);
     DrawRecord r;
-    r.kind = 0;
+    r.kind = record_kind::text;
     r.x1 = arg_n(c, 0);
     r.y1 = arg_n(c, 1);
     ZuvView *v = drawing_view(c, target);
@@ -311,7 +311,7 @@ ZUV_METHOD(DRAWSET1) {
         return;
     }
     DrawRecord r;
-    r.kind = 12;
+    r.kind = record_kind::font;
     if (gui_direct_draw && gui_direct_draw(c, target, r, nullptr, &f)) return;
     gui_type_error(c, target, "VIEW, BITMAP or CANVAS");
 }
@@ -356,27 +356,27 @@ static void set_colour(gui_call &c, const char *option, QColor colour, const cha
             v->drop_cache();
             v->update();
         } else if (ifind(option, "HighColor")) {
-            v->add_colour(6, colour);
+            v->add_colour(record_kind::high_colour, colour);
         } else if (ifind(option, "LowColor")) {
-            v->add_colour(7, colour);
+            v->add_colour(record_kind::low_colour, colour);
         } else {
             gui_error(c, "Unknown option");
         }
         return;
     }
     DrawRecord r;
-    if (ifind(option, "HighColor")) r.kind = 6;
-    else if (ifind(option, "LowColor")) r.kind = 7;
-    else r.kind = -1;
+    if (ifind(option, "HighColor")) r.kind = record_kind::high_colour;
+    else if (ifind(option, "LowColor")) r.kind = record_kind::low_colour;
+    else r.kind = record_kind::probe;
     r.red = colour.red();
     r.green = colour.green();
     r.blue = colour.blue();
     r.alpha = colour.alpha();
-    if (r.kind > 0 && gui_direct_draw && gui_direct_draw(c, target, r, nullptr, nullptr)) return;
-    if (r.kind < 0 && gui_direct_draw) {
+    if (r.kind != record_kind::probe && gui_direct_draw && gui_direct_draw(c, target, r, nullptr, nullptr)) return;
+    if (r.kind == record_kind::probe && gui_direct_draw) {
         // A bitmap or canvas knows only high and low colours.
         DrawRecord probe;
-        probe.kind = -1;
+        probe.kind = record_kind::probe;
         if (gui_direct_draw(c, target, probe, nullptr, nullptr)) return gui_error(c, "Unknown option");
     }
     if (!gui_failed(c)) gui_type_error(c, target, "VIEW, BITMAP or CANVAS");

@@ -5,37 +5,32 @@
 #include "gui/graphics/window.h"
 
 #include <QDragEnterEvent>
-#include <QGuiApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QUrl>
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 
-ZuvView::ZuvView(const QRect &frame, const char *name, QWidget *parent) : QWidget(parent) {
+ZuvView::ZuvView(const QRect &frame, const char *name, QWidget *parent) : ZuvMouseWidget(parent) {
     setObjectName(QString::fromUtf8(name ? name : ""));
     setGeometry(frame);
-    setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     view_color = low = panel_color();
     high = QColor(0, 0, 0);
     current_font.font = plain_font();
-    add_colour(6, high);
-    add_colour(7, low);
+    add_colour(record_kind::high_colour, high);
+    add_colour(record_kind::low_colour, low);
 }
 
 ZuvView::~ZuvView() = default;
 
 void ZuvView::add_text(double x, double y, const QString &text) {
     DrawRecord r;
-    r.kind = 0;
+    r.kind = record_kind::text;
     r.x1 = x;
     r.y1 = y;
     r.aux = int(texts.size());
@@ -45,14 +40,14 @@ void ZuvView::add_text(double x, double y, const QString &text) {
 
 void ZuvView::add_font(const ZuvFont &f) {
     DrawRecord r;
-    r.kind = 12;
+    r.kind = record_kind::font;
     r.aux = int(fonts.size());
     fonts.push_back(f);
     records.push_back(r);
     current_font = f;
 }
 
-void ZuvView::add_colour(int kind, const QColor &c) {
+void ZuvView::add_colour(record_kind kind, const QColor &c) {
     DrawRecord r;
     r.kind = kind;
     r.red = c.red();
@@ -60,7 +55,7 @@ void ZuvView::add_colour(int kind, const QColor &c) {
     r.blue = c.blue();
     r.alpha = c.alpha();
     records.push_back(r);
-    (kind == 6 ? high : low) = c;
+    (kind == record_kind::high_colour ? high : low) = c;
 }
 
 void ZuvView::flush() {
@@ -71,8 +66,8 @@ void ZuvView::flush() {
     QColor l = low, h = high;
     l.setAlpha(gui ? gui->alpha : 255);
     h.setAlpha(gui ? gui->alpha : 255);
-    add_colour(7, l);
-    add_colour(6, h);
+    add_colour(record_kind::low_colour, l);
+    add_colour(record_kind::high_colour, h);
     add_font(current_font);
     dirty = 0;
     cache_valid = false;
@@ -90,145 +85,23 @@ void ZuvView::invalidate(const QRect &r) {
     }
 }
 
-QBrush pattern_brush(const unsigned char pattern[8], const QColor &high, const QColor &low) {
-    bool all_high = true, all_low = true;
-    for (int i = 0; i < 8; i++) {
-        all_high &= pattern[i] == 0xff;
-        all_low &= pattern[i] == 0;
-    }
-    if (all_high) return QBrush(high);
-    if (all_low) return QBrush(low);
-    // One byte per row, the leftmost pixel in the highest bit; 1 is high.
-    QImage img(8, 8, QImage::Format_ARGB32);
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++) img.setPixelColor(x, y, (pattern[y] & (0x80 >> x)) ? high : low);
-    return QBrush(img);
-}
-
-void draw_text(QPainter &p, const QPointF &at, const QString &text, const ZuvFont &f) {
-    if (f.rotation == 0 && f.shear == 90) {
-        p.drawText(at, text);
-        return;
-    }
-    p.save();
-    p.translate(at);
-    p.rotate(-f.rotation);
-    double s = f.shear;
-    if (s < 45) s = 45;
-    if (s > 135) s = 135;
-    double k = -1.0 / std::tan(s * M_PI / 180.0);
-    p.setTransform(QTransform(1, 0, k, 1, 0, 0), true);
-    p.drawText(QPointF(0, 0), text);
-    p.restore();
-}
-
-ZuvView::replay_state ZuvView::initial_state() const {
-    replay_state st;
+paint_state ZuvView::initial_state() const {
+    paint_state st;
     st.low = panel_color();
     st.font.font = plain_font();
     return st;
 }
 
 void ZuvView::replay(QPainter &p) {
-    replay_state st = initial_state();
+    paint_state st = initial_state();
     replay(p, 0, records.size(), st);
 }
 
-void ZuvView::replay(QPainter &p, size_t from, size_t to, replay_state &st) {
-    QColor &h = st.high, &l = st.low;
-    ZuvFont &font = st.font;
-    p.setFont(font.font);
-    // The brush of the last pattern and colours, kept while they repeat.
-    const unsigned char *last_pattern = nullptr;
-    QColor brush_high, brush_low;
-    QBrush brush;
-    auto brush_of = [&](const DrawRecord &r) -> const QBrush & {
-        if (!last_pattern || std::memcmp(last_pattern, r.pattern, 8) != 0 || brush_high != h || brush_low != l) {
-            brush = pattern_brush(r.pattern, h, l);
-            last_pattern = r.pattern;
-            brush_high = h;
-            brush_low = l;
-        }
-        return brush;
-    };
-    bool &smooth = st.smooth;
-    p.setRenderHint(QPainter::Antialiasing, smooth);
-    auto antialias = [&](bool on) {
-        if (on != smooth) p.setRenderHint(QPainter::Antialiasing, smooth = on);
-    };
-    for (size_t i = from; i < to && i < records.size(); i++) {
-        const DrawRecord &r = records[i];
-        switch (r.kind) {
-        case 0:
-            antialias(false);
-            p.setPen(h);
-            if (r.aux >= 0 && r.aux < int(texts.size())) draw_text(p, QPointF(r.x1, r.y1), texts[size_t(r.aux)], font);
-            break;
-        case 1:
-            antialias(false);
-            p.setPen(QPen(brush_of(r), 0));
-            p.drawLine(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
-            break;
-        case 2:
-        case 3:
-            antialias(true);
-            if (r.kind == 2) {
-                p.setPen(QPen(brush_of(r), 1));
-                p.setBrush(Qt::NoBrush);
-            } else {
-                p.setPen(Qt::NoPen);
-                p.setBrush(brush_of(r));
-            }
-            p.drawEllipse(QPointF(r.x1, r.y1), r.x2, r.y2);
-            break;
-        case 4:
-            antialias(false);
-            p.setPen(QPen(brush_of(r), 0));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(int(r.x1), int(r.y1), int(r.x2 - r.x1), int(r.y2 - r.y1)));
-            break;
-        case 5:
-            p.fillRect(be_rect(r.x1, r.y1, r.x2, r.y2), brush_of(r));
-            break;
-        case 6:
-            h = QColor(r.red, r.green, r.blue, r.alpha);
-            break;
-        case 7:
-            l = QColor(r.red, r.green, r.blue, r.alpha);
-            break;
-        case 8:
-        case 9: {
-            antialias(true);
-            QPainterPath path(QPointF(r.x1, r.y1));
-            path.cubicTo(QPointF(r.x2, r.y2), QPointF(r.x3, r.y3), QPointF(r.x4, r.y4));
-            if (r.kind == 8) {
-                p.strokePath(path, QPen(brush_of(r), 1));
-            } else {
-                path.closeSubpath();
-                p.fillPath(path, brush_of(r));
-            }
-            break;
-        }
-        case 10:
-        case 11:
-            if (r.aux >= 0 && r.aux < int(images.size())) {
-                p.save();
-                p.setCompositionMode(printing ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
-                p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-                if (r.kind == 10) p.drawImage(QPointF(r.x1, r.y1), images[size_t(r.aux)]);
-                else p.drawImage(be_rect(r.x1, r.y1, r.x2, r.y2), images[size_t(r.aux)]);
-                p.restore();
-            }
-            break;
-        case 12:
-            if (r.aux >= 0 && r.aux < int(fonts.size())) {
-                font = fonts[size_t(r.aux)];
-                p.setFont(font.font);
-            }
-            break;
-        default: break;
-        }
-    }
+void ZuvView::replay(QPainter &p, size_t from, size_t to, paint_state &st) {
+    to = std::min(to, records.size());
+    from = std::min(from, to);
+    const record_data refs{texts, fonts, images, printing};
+    paint_records(p, std::span<const DrawRecord>(records).subspan(from, to - from), refs, st);
 }
 
 void ZuvView::paintEvent(QPaintEvent *e) {
@@ -264,32 +137,6 @@ void ZuvView::resizeEvent(QResizeEvent *) {
     // The kept picture stays valid: it does not depend on the view's size.
     follow_children(this);
 }
-
-void ZuvView::store_mouse(const QPointF &pos, Qt::MouseButtons buttons) {
-    mouse_x = int(pos.x());
-    mouse_y = int(pos.y());
-    primary = (buttons & Qt::LeftButton) ? 1 : 0;
-    tertiary = (buttons & Qt::MiddleButton) ? 1 : 0;
-    secondary = (buttons & Qt::RightButton) ? 1 : 0;
-}
-
-void ZuvView::mousePressEvent(QMouseEvent *e) {
-    store_mouse(e->position(), e->buttons());
-    pressed |= e->button();
-}
-void ZuvView::mouseReleaseEvent(QMouseEvent *e) { store_mouse(e->position(), e->buttons()); }
-
-void ZuvView::mouseMoveEvent(QMouseEvent *e) {
-    store_mouse(e->position(), e->buttons());
-    outside = rect().contains(e->position().toPoint()) ? 0 : 1;
-}
-
-void ZuvView::enterEvent(QEnterEvent *e) {
-    outside = 0;
-    store_mouse(e->position(), QGuiApplication::mouseButtons());
-}
-
-void ZuvView::leaveEvent(QEvent *) { outside = 1; }
 
 static const char *key_name(int key) {
     switch (key) {

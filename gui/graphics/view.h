@@ -3,6 +3,9 @@
 // key state that MOUSE MESSAGE$, ISMOUSEIN and KEYBOARD MESSAGE$ report.
 #pragma once
 
+#include "gui/graphics/mouse.h"
+#include "gui/graphics/records.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -14,22 +17,7 @@
 
 class QPainter;
 
-// A font as the drawing statements know it: Qt's font plus the angles.
-struct ZuvFont {
-    QFont font;
-    double rotation = 0;      // degrees, counter-clockwise
-    double shear = 90;        // degrees; 90 is upright
-};
-
-struct DrawRecord {
-    int kind = 0;             // 0 text ... 12 font, see ZuvView::replay
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-    int red = 0, green = 0, blue = 0, alpha = 255;
-    unsigned char pattern[8] = {};
-    int aux = -1;             // index into the view's texts, fonts or images
-};
-
-class ZuvView : public QWidget {
+class ZuvView : public ZuvMouseWidget {
 public:
     ZuvView(const QRect &frame, const char *name, QWidget *parent);
     ~ZuvView() override;
@@ -43,7 +31,7 @@ public:
     // A picture drawn at (x1,y1), or scaled into x1,y1 TO x2,y2 when `rect`.
     void add_image(QImage image, bool rect, double x1, double y1, double x2, double y2) {
         DrawRecord r;
-        r.kind = rect ? 11 : 10;
+        r.kind = rect ? record_kind::scaled_picture : record_kind::picture;
         r.x1 = x1;
         r.y1 = y1;
         r.x2 = x2;
@@ -54,7 +42,7 @@ public:
     }
     void add_text(double x, double y, const QString &text);
     void add_font(const ZuvFont &f);
-    void add_colour(int kind, const QColor &c);
+    void add_colour(record_kind kind, const QColor &c);
     // DRAW FLUSH: forget every record, keep the current colours and font.
     void flush();
     // Repaints r soon; many calls in a row coalesce into one repaint.
@@ -65,25 +53,13 @@ public:
     ZuvFont current_font;
     bool printing = false;
 
-    // Mouse and keyboard state.
-    int outside = 1;
-    int mouse_x = 0, mouse_y = 0;
-    int primary = 0, tertiary = 0, secondary = 0;
-    // Buttons pressed since MOUSE MESSAGE$ last read this view, so that a
-    // click shorter than one poll is still seen once.
-    Qt::MouseButtons pressed;
+    // Keyboard state; the mouse state is kept in `mouse`.
     bool drop_zone = false;
     std::string key;
 
-    // Painter state between records: what the colour and font records set.
-    struct replay_state {
-        QColor high{0, 0, 0}, low;
-        ZuvFont font;
-        bool smooth = false;
-    };
-    replay_state initial_state() const;
+    paint_state initial_state() const;
     // Replays records [from, to) on a painter, carrying the state along.
-    void replay(QPainter &p, size_t from, size_t to, replay_state &st);
+    void replay(QPainter &p, size_t from, size_t to, paint_state &st);
     // Replays the whole list (also used to print and to grab).
     void replay(QPainter &p);
     // The replayed picture is kept: a paint replays only the records added
@@ -93,11 +69,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
@@ -112,10 +83,9 @@ protected:
 private:
     QImage cache;
     size_t cached = 0;
-    replay_state cache_state;
+    paint_state cache_state;
     bool cache_valid = false;
     int dirty = 0;            // updates asked for since the last paint; -1 whole view
-    void store_mouse(const QPointF &pos, Qt::MouseButtons buttons);
 };
 
 // The frame around a BOXVIEW: named "bbox", with a label in its top edge.
@@ -130,16 +100,11 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 };
 
-// Paints a text with the rotation and shear of a drawing font.
-void draw_text(QPainter &p, const QPointF &at, const QString &text, const ZuvFont &f);
-// The brush of a pattern in the given colours (solid patterns short-cut).
-QBrush pattern_brush(const unsigned char pattern[8], const QColor &high, const QColor &low);
-
 struct gui_call;
 // Drawing into bitmaps and canvases (set by their module): draws the record
 // at once on the bitmap or canvas named target, with the current settings,
-// and returns true; false when there is none of that name. Records of kind
-// 6, 7 and 12 set its colours and font; `text` is set for kind 0.
+// and returns true; false when there is none of that name. Colour and font
+// records set its colours and font; `text` is set for a text record.
 extern bool (*gui_direct_draw)(gui_call &c, const char *target, const DrawRecord &r, const QString *text,
                                const ZuvFont *font);
 // Text measuring on a canvas for DRAW GET: returns false when there is none.

@@ -92,7 +92,7 @@ ZUV_FUNCTION(fGETMOUSEMESSAGES) {
     const char *id = arg_s(c, 0);
     if (ZuvView *v = registered_view(id)) {
         if (!window_of(v)) return gui_error(c, "Unable to lock window");
-        c.result = stored_mouse(v->mouse_x, v->mouse_y, v->primary, v->tertiary, v->secondary, v->pressed);
+        c.result = v->mouse.take_message();
         return;
     }
     if (gui_canvas_mouse && gui_canvas_mouse(c, id, c.result)) return;
@@ -108,7 +108,7 @@ ZUV_FUNCTION(fKEYBOARDMESSAGES) {
 ZUV_FUNCTION(fISMOUSEIN) {
     ZuvView *v = view_lookup(c, arg_s(c, 0));
     if (!v) return;
-    c.number = 1 - v->outside;
+    c.number = 1 - v->mouse.outside;
 }
 
 ZUV_METHOD(MOUSESET) {
