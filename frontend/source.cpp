@@ -270,7 +270,8 @@ int import_lib(const char *text) {
     source_slot &s = include_stack[include_stack_ptr];
     s = source_slot{};
     if (is_bound) {
-        std::snprintf(path, sizeof path, "%s", n);
+        // A longer name is cut to the path's size, as open_library cuts it.
+        if (std::snprintf(path, sizeof path, "%s", n) >= (int)sizeof path) path[sizeof path - 1] = 0;
         s.buffer = include_stack[include_stack_ptr - 1].buffer;
         s.file = include_stack[include_stack_ptr - 1].file;
         s.remaining = -2;  // marks a slot that shares its parent's buffer
