@@ -173,6 +173,7 @@ bool drain_posted = false;           // a drain event is on its way
 bool draining = false;               // the drain is watching the queue
 std::atomic<size_t> queued{0};       // pending.size(), read without the lock
 std::atomic<int> call_done{0};       // the waited-for call has finished
+std::atomic<bool> waiter_asleep{false}; // the interpreter sleeps on call_done
 std::atomic<unsigned> generation{1};
 QObject *drainer = nullptr;
 const QEvent::Type DrainEvent = QEvent::Type(QEvent::User + 17);
@@ -222,6 +223,7 @@ void drain() {
     }
     std::vector<job> jobs;
     bool ran = false; // a call has run since the event loop's last turn
+    bool woken = false; // the last waited-for call's answer woke the interpreter
     {
         std::lock_guard<std::mutex> lock(qmutex);
         drain_posted = false;
@@ -257,9 +259,13 @@ void drain() {
             }
             call_done.store(1, std::memory_order_release);
             call_done.notify_one();
+            woken = waiter_asleep.load(std::memory_order_acquire);
         }
         jobs.clear();
-        if (!stop && clock::now() - started < slice && watch_queue()) continue;
+        // An interpreter that had gone to sleep takes a while to wake and
+        // come back: watching for it then only keeps a processor from it,
+        // and from the X server and the threads a round trip waits for.
+        if (!stop && !woken && clock::now() - started < slice && watch_queue()) continue;
         // Back to the event loop; calls that came meanwhile get a new event.
         std::unique_lock<std::mutex> lock(qmutex);
         if (!stop && pending.empty()) {
@@ -301,6 +307,7 @@ void enqueue(job &&j, size_t &size) {
 
 void call(gui_call *c) {
     call_done.store(0, std::memory_order_relaxed);
+    waiter_asleep.store(false, std::memory_order_relaxed);
     job j;
     j.wait = c;
     size_t n;
@@ -315,6 +322,7 @@ void call(gui_call *c) {
     for (int i = 0; !call_done.load(std::memory_order_acquire); i++) {
         if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) {
             answered = false;
+            waiter_asleep.store(true, std::memory_order_release);
             while (!call_done.load(std::memory_order_acquire)) call_done.wait(0, std::memory_order_acquire);
             break;
         }

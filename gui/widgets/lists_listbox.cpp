@@ -5,10 +5,13 @@
 
 #include "engine/function_codes.h"
 #include "gui/graphics/view.h"
+#include "gui/widgets/lists_row_width.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <atomic>
@@ -71,6 +74,7 @@ public:
     QString font_text;                            // the font, set before `ahead`
     std::optional<QFont> thread_font;             // interpreter thread only
     std::optional<QFontMetricsF> thread_metrics;  // interpreter thread only
+    std::optional<row_width> thread_widths;       // interpreter thread only
     int ahead_checked = 0;
     static bool plain(const QString &t) {
         if (t.isEmpty() || t.back() == u' ') return false;
@@ -173,14 +177,26 @@ public:
     // Interpreter thread: measures a plain row's text before it is queued.
     void prepare(gui_call &c) {
         if (!sizes->ahead.load(std::memory_order_acquire)) return;
-        const QString t = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
-        if (!row_size::plain(t)) return;
-        if (!sizes->thread_metrics) {
+        if (!row_width::plain(c.text)) return;
+        if (!sizes->thread_widths) {
             sizes->thread_font.emplace();
             sizes->thread_font->fromString(sizes->font_text);
             sizes->thread_metrics.emplace(*sizes->thread_font);
+            sizes->thread_widths.emplace(
+                [m = &*sizes->thread_metrics](std::string_view s) {
+                    return m->horizontalAdvance(QString::fromLatin1(s.data(), qsizetype(s.size())));
+                },
+                [f = &*sizes->thread_font](std::string_view s) {
+                    QTextLayout layout(QString::fromLatin1(s.data(), qsizetype(s.size())), *f);
+                    layout.beginLayout();
+                    layout.createLine();
+                    layout.endLayout();
+                    qsizetype glyphs = 0;
+                    for (const QGlyphRun &run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
+                    return glyphs < qsizetype(s.size());
+                });
         }
-        c.measured = int(std::ceil(sizes->thread_metrics->horizontalAdvance(t)));
+        c.measured = int(std::ceil(sizes->thread_widths->advance(c.text)));
     }
 
 private:
