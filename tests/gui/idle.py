@@ -12,7 +12,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 
-zuv = sys.argv[1]
+zuv = os.path.abspath(sys.argv[1])
 check = harness.Checks()
 program = """window open 100,100 to 300,200, "w", "idle"
 view 0,0 to 100,50, "v", "w"

@@ -8,7 +8,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 
-zuv, here = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
+zuv, here = os.path.abspath(sys.argv[1]), os.path.dirname(os.path.abspath(__file__))
 check = harness.Checks()
 # A runtime folder of its own, so that parallel runs never meet.
 with tempfile.TemporaryDirectory(prefix="zuv-rt-") as runtime:
