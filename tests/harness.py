@@ -89,8 +89,8 @@ def run(cmd, cwd=None, stdin=None, env=None, timeout=60, preexec_fn=None, stdout
     if isinstance(stdin, str):
         stdin = stdin.encode()
     p = subprocess.run(cmd, input=stdin, stdin=subprocess.DEVNULL if stdin is None else None,
-                       stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd, env=env, timeout=timeout,
-                       preexec_fn=preexec_fn)
+                       stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd, env=env,
+                       timeout=timeout, preexec_fn=preexec_fn)
     return p.returncode, _text(p.stdout), _text(p.stderr)
 
 
@@ -132,7 +132,7 @@ def measure(cmd, cwd=None, env=None, timeout=60):
                 break
             time.sleep(0.02)
         wall = time.monotonic() - began
-        p.returncode = code if code is not None else -9  # reaped here, not by Popen
+        p.returncode = -9 if code is None else code  # reaped here: Popen must not wait again
         out.seek(0)
         err.seek(0)
         return code, _text(out.read()), _text(err.read()), usage.ru_utime + usage.ru_stime, wall
