@@ -34,6 +34,8 @@ import shlex
 import subprocess
 import sys
 
+import harness  # beside this script
+
 
 def parse(path):
     headers, sections, cur = [], {}, None
@@ -71,10 +73,8 @@ def main():
     zuv = binary
     expect = case[:-4] + ".expect"
     headers, texts = parse(expect)
-    env = dict(os.environ)
     # No display unless a case asks for one (env: QT_QPA_PLATFORM=offscreen).
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
+    env = harness.console_env()
     args, stdin, status, timeout = "%PROG%", b"", 0, 30
     for key, value in headers:
         if key == "args":

@@ -51,8 +51,7 @@ def main():
         os.mkdir(work)
         os.mkdir(elsewhere)
         for name, text in (("liba.zuv", LIBA), ("libb.zuv", LIBB), ("prog.zuv", MAIN)):
-            with open(os.path.join(work, name), "w") as f:
-                f.write(text)
+            harness.write(work, name, text)
 
         # -bind writes the layout and reports success at level Info.
         status, out, err = run([zuv, "-bind", "hello", "prog.zuv"], work)
@@ -80,22 +79,17 @@ def main():
 
         # Lines of a bound program count from its own first line, in the
         # main text as in its libraries.
-        with open(os.path.join(work, "liberr.zuv"), "w") as f:
-            f.write('export sub fail()\n  print "in fail"\n  error "from the library"\nend sub\n')
-        with open(os.path.join(work, "lines.zuv"), "w") as f:
-            f.write('import liberr\nprint "line 2"\n\nfail()\n')
-        with open(os.path.join(work, "lines2.zuv"), "w") as f:
-            f.write('error "line one"\n')
+        harness.write(work, "liberr.zuv", 'export sub fail()\n  print "in fail"\n  error "from the library"\nend sub\n')
+        harness.write(work, "lines.zuv", 'import liberr\nprint "line 2"\n\nfail()\n')
+        harness.write(work, "lines2.zuv", 'error "line one"\n')
         run([zuv, "-bind", "lines", "lines.zuv"], work)
         run([zuv, "-bind", "lines2", "lines2.zuv"], work)
         got = run(["./lines"], work)
         check(got == (1, "line 2\nin fail\n", "---Error in main, line 4: from the library\n"
                       "---Dump: sub fail() called in main,4\n---Error: Program stopped due to an error\n"),
               f"bound line numbers: {got!r}")
-        with open(os.path.join(work, "libtop.zuv"), "w") as f:
-            f.write('print "top"\n\nerror "libtop line three"\n')
-        with open(os.path.join(work, "lines3.zuv"), "w") as f:
-            f.write('import libtop\nprint "never"\n')
+        harness.write(work, "libtop.zuv", 'print "top"\n\nerror "libtop line three"\n')
+        harness.write(work, "lines3.zuv", 'import libtop\nprint "never"\n')
         run([zuv, "-bind", "lines3", "lines3.zuv"], work)
         got = run(["./lines3"], work)
         check(got == (1, "top\n", "---Error in libtop, line 3: libtop line three\n"
@@ -105,8 +99,7 @@ def main():
               f"bound first line: {got!r}")
 
         # The bind statement writes the same layout from a running program.
-        with open(os.path.join(work, "stmt.zuv"), "w") as f:
-            f.write('bind "fromstmt"\nprint "after bind"\n')
+        harness.write(work, "stmt.zuv", 'bind "fromstmt"\nprint "after bind"\n')
         status, out, err = run([zuv, "stmt.zuv"], work)
         check((status, out, err) == (0, "after bind\n", ""), f"bind statement {status} {out!r} {err!r}")
         with open(os.path.join(work, "fromstmt"), "rb") as f:
@@ -147,10 +140,8 @@ def main():
               f"interactive bind {err!r}")
         # Byte-order marks at the start of the program and of a library are
         # left out of the bound text, where they would fall mid-file.
-        with open(os.path.join(work, "bomlib.zuv"), "wb") as f:
-            f.write(b'\xef\xbb\xbfexport sub hey$()\n  return "hey"\nend sub\n')
-        with open(os.path.join(work, "bom.zuv"), "wb") as f:
-            f.write(b'\xef\xbb\xbfimport bomlib\nprint hey$()\n')
+        harness.write(work, "bomlib.zuv", b'\xef\xbb\xbfexport sub hey$()\n  return "hey"\nend sub\n')
+        harness.write(work, "bom.zuv", b'\xef\xbb\xbfimport bomlib\nprint hey$()\n')
         status, out, err = run([zuv, "-bind", "bommed", "bom.zuv"], work)
         got = run(["./bommed"], work)
         with open(os.path.join(work, "bommed"), "rb") as f:
@@ -161,8 +152,7 @@ def main():
         # the bound file still runs.
         line = "// " + "x" * 996 + "\n"
         big = 'print "big start"\n' + line * 100001 + 'print "big end"\n'
-        with open(os.path.join(work, "big.zuv"), "w") as f:
-            f.write(big)
+        harness.write(work, "big.zuv", big)
         count = len("\nimport main\n\nimport __END_OF_IMPORT\n") + len(big)
         status, out, err = run([zuv, "-bind", "big", "big.zuv"], work)
         check(status == 0, f"binding a big program: {status} {err!r}")

@@ -11,9 +11,13 @@ folder goes with the executable.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+check = harness.Checks()
 
 
 def lib(word):
@@ -66,34 +70,23 @@ CASES = [
 
 
 def run(cmd, cwd):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
-        env.pop(name, None)
-    p = subprocess.run(cmd, capture_output=True, cwd=cwd, env=env, timeout=60)
-    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+    return harness.run(cmd, cwd, env=harness.console_env())
 
 
 def lay_out(root, files):
     for name, text in files.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
+        harness.write(root, name, text)
 
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
-    failures = 0
     for what, files, cwd, args, status, out, err in CASES:
         with tempfile.TemporaryDirectory() as tmp:
             lay_out(tmp, files)
             os.makedirs(os.path.join(tmp, cwd), exist_ok=True)
             args = [a.replace("{tmp}", tmp) for a in args]
             got = run([zuv] + args, os.path.join(tmp, cwd))
-            want = (status, out, err.replace("{tmp}", tmp))
-            if got != want:
-                failures += 1
-                print(f"FAIL {what}:\n  got  {got!r}\n  want {want!r}")
+            check.equal(got, (status, out, err.replace("{tmp}", tmp)), what)
 
     # A copy of the interpreter in a prefix of its own: its share/zuv/lib is
     # the default library folder; without one, the configured folder is.
@@ -114,18 +107,14 @@ def main():
             got = run(cmd, os.path.join(tmp, "cwd"))
             if want[2].startswith("current dir"):
                 got = (got[0], got[1], next((l.strip() + "\n" for l in got[2].splitlines() if "(default" in l), ""))
-            if got != want:
-                failures += 1
-                print(f"FAIL {cmd}:\n  got  {got!r}\n  want {want!r}")
+            check.equal(got, want, cmd)
         shutil.rmtree(os.path.join(tmp, "prefix", "share"))
         configured = os.environ["ZUV_DEFAULT_LIBRARY_FOLDER"]
         got = run([copy, "main.zuv"], os.path.join(tmp, "cwd"))
         want = (1, "", f"---Error in main.zuv, line 1: couldn't open library '{configured}/where.zuv'\n"
                        "---Error: Program not executed\n")
-        if got != want:
-            failures += 1
-            print(f"FAIL without share/zuv/lib:\n  got  {got!r}\n  want {want!r}")
-    return 1 if failures else 0
+        check.equal(got, want, "without share/zuv/lib")
+    return check.report("library lookup tests:")
 
 
 if __name__ == "__main__":

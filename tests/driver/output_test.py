@@ -8,57 +8,49 @@ the statement that wrote or flushed it, and only once.
 """
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+check = harness.Checks()
 
 
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
-
-
-def run(zuv, prog, cwd, stdout, ignore_sigpipe=False):
+def sigpipe(ignore):
+    """What the child does on SIGPIPE (Python itself ignores it)."""
     def setup():
-        signal.signal(signal.SIGPIPE, signal.SIG_IGN if ignore_sigpipe else signal.SIG_DFL)
-    p = subprocess.Popen([zuv, prog], cwd=cwd, stdout=stdout, stderr=subprocess.PIPE,
-                         stdin=subprocess.DEVNULL, preexec_fn=setup)
-    return p
+        signal.signal(signal.SIGPIPE, signal.SIG_IGN if ignore else signal.SIG_DFL)
+    return setup
+
+
+def run(zuv, prog, cwd, stdout=None):
+    return harness.run([zuv, prog], cwd, env=harness.console_env(), stdout=stdout, preexec_fn=sigpipe(False))
 
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as tmp:
-        def write(name, text):
-            with open(os.path.join(tmp, name), "w") as f:
-                f.write(text)
-
         # Standard output on a full device.
-        write("hello.zuv", 'print "hello"\nprint "never"\n')
-        write("late.zuv", 'a = 1\nprint "no newline";\n')
-        write("lots.zuv", 'for i = 1 to 100000 : print i : next\n')
+        harness.write(tmp, "hello.zuv", 'print "hello"\nprint "never"\n')
+        harness.write(tmp, "late.zuv", 'a = 1\nprint "no newline";\n')
+        harness.write(tmp, "lots.zuv", 'for i = 1 to 100000 : print i : next\n')
         for prog, line in (("hello.zuv", 1), ("late.zuv", 2), ("lots.zuv", 1)):
             with open("/dev/full", "w") as full:
-                p = run(zuv, prog, tmp, full)
-                _, err = p.communicate(timeout=60)
+                status, _, err = run(zuv, prog, tmp, full)
             want = (f"---Error in {prog}, line {line}: could not write to standard output: "
                     "No space left on device\n---Error: Program stopped due to an error\n")
-            check((p.returncode, err.decode()) == (1, want), f"{prog} > /dev/full: {p.returncode} {err!r}")
+            check.equal((status, err), (1, want), f"{prog} > /dev/full")
 
         # A reader that stops early: killed by SIGPIPE, or (ignored) a quiet
         # normal end; never a diagnostic.
-        for ignore, status in ((False, -signal.SIGPIPE), (True, 0)):
-            p = run(zuv, "lots.zuv", tmp, subprocess.PIPE, ignore)
+        for ignore, want in ((False, -signal.SIGPIPE), (True, 0)):
+            p = harness.start([zuv, "lots.zuv"], tmp, harness.console_env(), preexec_fn=sigpipe(ignore))
             first = p.stdout.readline()
             p.stdout.close()
             err = p.stderr.read()
-            p.wait(timeout=60)
-            check((first, p.returncode, err) == (b"1\n", status, b""),
-                  f"broken pipe (SIGPIPE ignored: {ignore}): {p.returncode} {err!r}")
+            status = p.wait(timeout=60)
+            check.equal((first, status, err), ("1\n", want, ""), f"broken pipe (SIGPIPE ignored: {ignore})")
 
         # File streams on a full device: the statement that writes out the
         # buffer reports it.
@@ -71,21 +63,15 @@ def main():
              'print "start"\nprint #1, a$\nprint "not reached"\n', 4, "start\n"),
         ]
         for i, (text, line, out) in enumerate(cases):
-            write(f"file{i}.zuv", text)
-            p = run(zuv, f"file{i}.zuv", tmp, subprocess.PIPE)
-            got_out, err = p.communicate(timeout=60)
+            harness.write(tmp, f"file{i}.zuv", text)
             want = (f"---Error in file{i}.zuv, line {line}: could not write stream 1: "
                     "No space left on device\n---Error: Program stopped due to an error\n")
-            check((p.returncode, got_out.decode(), err.decode()) == (1, out, want),
-                  f"file case {i}: {p.returncode} {got_out!r} {err!r}")
+            check.equal(run(zuv, f"file{i}.zuv", tmp), (1, out, want), f"file case {i}")
 
         # Written, flushed, closed on a disc with room: no report.
-        write("ok.zuv", 'open #1, "out.txt", "w"\nprint #1, "a"\nclose #1\nprint "fine"\n')
-        p = run(zuv, "ok.zuv", tmp, subprocess.PIPE)
-        got_out, err = p.communicate(timeout=60)
-        check((p.returncode, got_out, err) == (0, b"fine\n", b""), f"ordinary file: {err!r}")
-    print("output tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+        harness.write(tmp, "ok.zuv", 'open #1, "out.txt", "w"\nprint #1, "a"\nclose #1\nprint "fine"\n')
+        check.equal(run(zuv, "ok.zuv", tmp), (0, "fine\n", ""), "ordinary file")
+    return check.report("output tests:")
 
 
 if __name__ == "__main__":

@@ -9,10 +9,11 @@ which load on the machine barely moves, plus a fixed allowance for start-up.
 A long unterminated string gets the same message as a short one.
 """
 import os
-import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
 SMALL, LARGE = 5 << 20, 50 << 20
 
@@ -24,48 +25,24 @@ CASES = {
     "identifier": (lambda n: "a" * n + ' = 3\nprint "after"\n', lambda n: "after\n"),
 }
 
-failures = 0
+check = harness.Checks()
 
 
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
-
-
-def run(zuv, path, timeout=600):
+def run(zuv, cwd, program):
     """Runs one program; returns status, output, errors and the child's CPU seconds."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        p = subprocess.Popen([zuv, os.path.basename(path)], cwd=os.path.dirname(path),
-                             stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-        deadline = time.monotonic() + timeout
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.monotonic() > deadline:
-                p.kill()
-                os.wait4(p.pid, 0)
-                return None, b"", b"timed out", float("inf")
-            time.sleep(0.02)
-        p.returncode = os.waitstatus_to_exitcode(status)
-        out.seek(0)
-        err.seek(0)
-        return p.returncode, out.read(), err.read(), usage.ru_utime + usage.ru_stime
+    harness.write(cwd, "long.zuv", program)
+    status, out, err, cpu, _ = harness.measure([zuv, "long.zuv"], cwd, harness.console_env(), timeout=300)
+    return status, out, err, cpu
 
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "long.zuv")
         for name, (program, output) in CASES.items():
             times = {}
             for n in (SMALL, LARGE):
-                with open(path, "w") as f:
-                    f.write(program(n))
-                status, out, err, cpu = run(zuv, path, 300)
-                check((status, out.decode(), err) == (0, output(n), b""),
+                status, out, err, cpu = run(zuv, tmp, program(n))
+                check((status, out, err) == (0, output(n), ""),
                       f"{name} of {n} bytes: {status} {out[:80]!r} {err[:200]!r}")
                 times[n] = cpu
             ratio = times[LARGE] / max(times[SMALL], 1e-3)
@@ -74,14 +51,11 @@ def main():
 
         # Messages stay those of short texts.
         for n in (3, SMALL):
-            with open(path, "w") as f:
-                f.write('a$ = "' + "x" * n + "\nprint 2\n")
-            status, out, err, _ = run(zuv, path)
-            check((status, out, err) == (1, b"", b"---Error in long.zuv, line 1: String not terminated\n"
-                                                 b"---Error: Program not executed\n"),
+            status, out, err, _ = run(zuv, tmp, 'a$ = "' + "x" * n + "\nprint 2\n")
+            check((status, out, err) == (1, "", "---Error in long.zuv, line 1: String not terminated\n"
+                                               "---Error: Program not executed\n"),
                   f"unterminated string of {n} bytes: {status} {err[:200]!r}")
-    print("scanner length tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("scanner length tests:")
 
 
 if __name__ == "__main__":

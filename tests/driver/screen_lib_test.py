@@ -37,7 +37,7 @@ def run(zuv, cwd, name, program, env):
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
-    env = dict(os.environ, TERM="xterm")
+    env = harness.console_env({"TERM": "xterm"})
     with tempfile.TemporaryDirectory() as tmp:
         status, out, err = run(zuv, tmp, "console.zuv", CONSOLE, env)
         check((status, out, err) == (0, "0 0 0\n", ""),
@@ -46,8 +46,7 @@ def main():
         # A library of that name that cannot be loaded (not an ELF file) is
         # found first through the search path.
         broken = os.path.join(tmp, "lib")
-        os.mkdir(broken)
-        open(os.path.join(broken, "libncursesw.so.6"), "w").close()
+        harness.write(broken, "libncursesw.so.6", "")
         status, out, err = run(zuv, tmp, "screen.zuv", SCREEN, dict(env, LD_LIBRARY_PATH=broken))
         lines = err.split("\n")
         prefix = ("---Error in screen.zuv, line 2: could not load the terminal library ("
@@ -56,12 +55,12 @@ def main():
               and lines[0].endswith(")") and lines[1:] == ["---Error: Program stopped due to an error", ""],
               f"broken library: output {out!r}, errors {err!r}")
         # The same status as a terminal that cannot be set up.
-        no_term = {k: v for k, v in env.items() if k != "TERM"}
+        no_term = harness.console_env({"TERM": None})
         term_status, out, err = run(zuv, tmp, "screen.zuv", SCREEN, no_term)
         check("could not set up the terminal screen (is TERM set?)" in err,
               f"without TERM: errors {err!r}")
         check(status == term_status == 1, f"statuses {status} (broken library), {term_status} (no TERM)")
-    return check.status()
+    return check.report("terminal library tests:")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
 PROG = r'''
 t = thread get "threadid", "ZuvInterpreter"
 print "interpreter thread: ", t > 0
@@ -35,14 +38,7 @@ print "own ids killed: ", killed
 print "still running"
 '''
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 def main():
@@ -55,25 +51,19 @@ def main():
         print("not root: no process of another user to offer (the kernel refuses anyway)")
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            with open(os.path.join(tmp, "remove.zuv"), "w") as f:
-                f.write(PROG)
-            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+            harness.write(tmp, "remove.zuv", PROG)
             args = [zuv, "remove.zuv"] + ([str(other.pid)] if other else [])
-            p = subprocess.run(args, cwd=tmp, env=env, capture_output=True, timeout=60,
-                               stdin=subprocess.DEVNULL)
             want = ("interpreter thread: 1\nown process: 1\n" +
                     ("other user's process: 0 0\n" if other else "") +
                     "threads: 1\nown ids killed: 0\nstill running\n")
-            check((p.returncode, p.stdout.decode(), p.stderr.decode()) == (0, want, ""),
-                  f"run: {p.returncode} {p.stdout!r} {p.stderr!r}")
+            check.equal(harness.run(args, tmp, env=harness.gui_env()), (0, want, ""), "run")
             if other:
                 check(other.poll() is None, "the other user's process was killed")
     finally:
         if other:
             other.kill()
             other.wait()
-    print("thread remove tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("thread remove tests:")
 
 
 if __name__ == "__main__":

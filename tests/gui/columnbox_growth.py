@@ -2,10 +2,13 @@
 """Filling a column box costs the same per row for the last row as for the
 first: eight times the rows take far less than sixty-four times the time."""
 import os
-import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+check = harness.Checks()
 
 PROGRAM = r'''
 window open 0,0 to 399,299, "w", "Rows"
@@ -20,15 +23,11 @@ window close "w"
 
 
 def run(zuv, d, rows):
-    path = os.path.join(d, "rows%d.zuv" % rows)
-    with open(path, "w") as f:
-        f.write(PROGRAM % (rows, rows))
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    start = time.monotonic()
-    p = subprocess.run([zuv, path], cwd=d, capture_output=True, env=env, timeout=240)
-    took = time.monotonic() - start
-    if p.stdout.decode() != "%d %d\n" % (rows, rows) or p.returncode != 0:
-        raise SystemExit("FAIL: %r %r status %d" % (p.stdout, p.stderr, p.returncode))
+    """The seconds a run that fills that many rows takes, by the clock (the
+    threads wait for each other, and briefly spin while they do)."""
+    harness.write(d, "rows%d.zuv" % rows, PROGRAM % (rows, rows))
+    status, out, err, _, took = harness.measure([zuv, "rows%d.zuv" % rows], d, harness.gui_env(), timeout=240)
+    check.equal((status, out, err), (0, "%d %d\n" % (rows, rows), ""), f"{rows} rows")
     return took
 
 
@@ -41,11 +40,8 @@ def main():
         large = min(run(zuv, d, 80000) for _ in range(2)) - base
     ratio = large / max(small, 0.01)
     print("10000 rows %.2f s, 80000 rows %.2f s, ratio %.1f (linear 8, quadratic 64)" % (small, large, ratio))
-    if ratio > 30:
-        print("FAIL: adding rows does not grow linearly")
-        return 1
-    print("columnbox growth: 1 passed, 0 failed")
-    return 0
+    check(ratio <= 30, "adding rows does not grow linearly")
+    return check.report("columnbox growth:")
 
 
 if __name__ == "__main__":

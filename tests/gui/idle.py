@@ -6,13 +6,14 @@ margins are wide (a quarter of the wall-clock time), so that a loaded
 machine does not make it fail; a side that kept spinning would use all of
 it."""
 import os
-import resource
-import subprocess
 import sys
 import tempfile
-import time
 
-zuv = sys.argv[1]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+zuv = os.path.abspath(sys.argv[1])
+check = harness.Checks()
 program = """window open 100,100 to 300,200, "w", "idle"
 view 0,0 to 100,50, "v", "w"
 for i = 1 to 2000
@@ -29,22 +30,10 @@ print s
 exit
 """
 with tempfile.TemporaryDirectory() as d:
-    path = os.path.join(d, "idle.zuv")
-    with open(path, "w") as f:
-        f.write(program)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    start = time.monotonic()
-    proc = subprocess.Popen([zuv, path], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    try:
-        out, err = proc.communicate(timeout=60)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        print("no answer within 60 s")
-        sys.exit(1)
-    wall = time.monotonic() - start
-    use = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = use.ru_utime + use.ru_stime
-ok = proc.returncode == 0 and out == "200200\n" and not err and cpu < 0.25 * wall and wall > 1.9
-if not ok:
-    print("status %d, output %r %r, %.2f s processor time in %.2f s" % (proc.returncode, out, err, cpu, wall))
-sys.exit(0 if ok else 1)
+    harness.write(d, "idle.zuv", program)
+    status, out, err, cpu, wall = harness.measure([zuv, "idle.zuv"], d, harness.gui_env())
+check.equal((status, out, err), (0, "200200\n", ""), "the program")
+print("%.2f s processor time in %.2f s" % (cpu, wall))
+check(wall > 1.9, "the run was too short for its waits to show")
+check(cpu < 0.25 * wall, "waiting uses the processor")
+sys.exit(check.report("idle:"))

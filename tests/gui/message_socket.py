@@ -15,20 +15,17 @@ Usage: message_socket.py ZUV. Every case has a runtime folder of its own
 import glob
 import os
 import shutil
+import socket
 import stat
 import subprocess
 import sys
 import tempfile
 import time
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
-
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
+check = harness.Checks()
 
 
 KEEPER = '''rem MIMETYPE "{sig}"
@@ -64,37 +61,26 @@ class Case:
         if not runtime:
             os.mkdir(self.runtime, 0o700)
         self.sig = "application/x-vnd.zuv-socket-test-%d-%d" % (os.getpid(), time.monotonic_ns() % 10**9)
-        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.runtime)
-        with open(os.path.join(self.dir, "send.zuv"), "w") as f:
-            f.write(SENDER)
+        self.env = harness.gui_env({"XDG_RUNTIME_DIR": self.runtime})
+        harness.write(self.dir, "send.zuv", SENDER)
 
     def start(self, name, loops=6000):
-        path = os.path.join(self.dir, name + ".zuv")
-        with open(path, "w") as f:
-            f.write(KEEPER.format(sig=self.sig, name=name, loops=loops))
-        p = subprocess.Popen([self.zuv, path], cwd=self.dir, env=self.env, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
+        path = harness.write(self.dir, name + ".zuv", KEEPER.format(sig=self.sig, name=name, loops=loops))
+        p = harness.start([self.zuv, path], self.dir, self.env)
         first = p.stdout.readline()
         check(first == name + " listening\n", f"{name} did not start: {first!r}")
         return p
 
     def send(self, text):
-        r = subprocess.run([self.zuv, "send.zuv", self.sig, text], cwd=self.dir, env=self.env,
-                           capture_output=True, text=True, timeout=60)
-        return r.stdout.strip() if not r.stderr else r.stderr
+        status, out, err = harness.run([self.zuv, "send.zuv", self.sig, text], self.dir, env=self.env)
+        return out.strip() if not err else err
 
     def sockets(self, folder):
         return [p for p in glob.glob(os.path.join(folder, f"zuv-{os.getuid()}-*"))
                 if stat.S_ISSOCK(os.lstat(p).st_mode) and self.sig.replace("/", "_") in p]
 
-    def finish(self, p, timeout=70):
-        try:
-            out, err = p.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            out, err = p.communicate()
-            return "timed out", out, err
-        return p.returncode, out, err
+    def finish(self, p):
+        return harness.finish(p, timeout=70)
 
     def cleanup(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -164,7 +150,6 @@ def other_users(zuv):
     case = Case(zuv)
     try:
         # A listener of another user at the very name: not sent to.
-        import socket
         path = os.path.join(case.runtime, f"zuv-{os.getuid()}-" + case.sig.replace("/", "_"))
         s = socket.socket(socket.AF_UNIX)
         s.bind(path)
@@ -224,8 +209,7 @@ def main():
     shared_runtime_folder(zuv)
     killed_program_replaced(zuv)
     other_users(zuv)
-    print("message socket tests:", "failed" if failures else "passed")
-    return 1 if failures else 0
+    return check.report("message socket tests:")
 
 
 if __name__ == "__main__":

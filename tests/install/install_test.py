@@ -18,30 +18,21 @@ import os
 import re
 import shutil
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+check = harness.Checks()
 APP_ID = "org.zuv.Pellmar"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
-def check(ok, what):
-    global failures
-    if not ok:
-        failures += 1
-        print("FAIL", what)
-    return ok
-
-
-def run(cmd, cwd=None, env=None, timeout=120, stdin=b""):
-    full = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZUV_TEST_GUI_SCRIPT", "DESTDIR"):
-        full.pop(name, None)
-    full.update(env or {})
-    p = subprocess.run(cmd, cwd=cwd, env=full, input=stdin, capture_output=True, timeout=timeout)
-    return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
+def run(cmd, cwd=None, env=None, timeout=120, stdin=None):
+    """A run with nothing of the build's test set-up in its environment."""
+    env = harness.console_env({"ZUV_TEST_GUI_SCRIPT": None, "DESTDIR": None, **(env or {})})
+    return harness.run(cmd, cwd, stdin=stdin, env=env, timeout=timeout)
 
 
 def must(cmd, what, **kw):
@@ -51,12 +42,6 @@ def must(cmd, what, **kw):
         print("FAIL", what, "status", status)
         sys.exit(1)
     return out
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
 
 
 def have(tool):
@@ -107,13 +92,13 @@ def check_programs(root, work):
     check(f"(default {shared})\n" in err, f"-help-usage default library folder: {err!r}")
 
     # A window headless; the process's own map shows which module it loaded.
-    write(os.path.join(work, "progs", "window.zuv"),
-          'window open 10,10 to 200,120, "w", "installed"\n'
-          'print "windows ", window count\n'
-          'open "/proc/self/maps" for reading as #1\n'
-          'while (not eof(1))\n  line input #1 l$\n'
-          '  if (instr(l$, "zuvgui.so") and m$ = "") m$ = mid$(l$, instr(l$, "/"))\n'
-          'wend\nclose #1\nprint m$\nwindow close "w"\n')
+    harness.write(work, "progs/window.zuv",
+                  'window open 10,10 to 200,120, "w", "installed"\n'
+                  'print "windows ", window count\n'
+                  'open "/proc/self/maps" for reading as #1\n'
+                  'while (not eof(1))\n  line input #1 l$\n'
+                  '  if (instr(l$, "zuvgui.so") and m$ = "") m$ = mid$(l$, instr(l$, "/"))\n'
+                  'wend\nclose #1\nprint m$\nwindow close "w"\n')
     status, out, err = run([zuv, os.path.join(work, "progs", "window.zuv")], cwd=elsewhere,
                            env={"QT_QPA_PLATFORM": "offscreen"}, timeout=60)
     module = os.path.join(usr, "lib")
@@ -122,11 +107,11 @@ def check_programs(root, work):
 
     # A library beside the program, the program started from another folder;
     # one in the root's share/zuv/lib; one nowhere.
-    write(os.path.join(work, "progs", "app", "beside.zuv"), 'export sub twice(x)\n  return 2 * x\nend sub\n')
-    write(os.path.join(work, "progs", "app", "main.zuv"), 'import beside\nprint "beside ", twice(21)\n')
-    write(os.path.join(shared, "shelved.zuv"), 'export sub greet$(n$)\n  return "hello " + n$\nend sub\n')
-    write(os.path.join(work, "progs", "usesshared.zuv"), 'import shelved\nprint greet$("there")\n')
-    write(os.path.join(work, "progs", "missing.zuv"), 'print "x"\nimport nowhere\n')
+    harness.write(work, "progs/app/beside.zuv", 'export sub twice(x)\n  return 2 * x\nend sub\n')
+    harness.write(work, "progs/app/main.zuv", 'import beside\nprint "beside ", twice(21)\n')
+    harness.write(shared, "shelved.zuv", 'export sub greet$(n$)\n  return "hello " + n$\nend sub\n')
+    harness.write(work, "progs/usesshared.zuv", 'import shelved\nprint greet$("there")\n')
+    harness.write(work, "progs/missing.zuv", 'print "x"\nimport nowhere\n')
     cases = [
         ("../progs/app/main.zuv", 0, "beside 42\n", ""),
         (os.path.join(work, "progs", "usesshared.zuv"), 0, "hello there\n", ""),
@@ -139,8 +124,7 @@ def check_programs(root, work):
         check(got == (want_status, want_out, want_err), f"{prog}: {got!r}")
 
     # Pellmar to its window and out again.
-    script = os.path.join(work, "pellmar.script")
-    write(script, "state View_Pellmar\ntext commands\n---\nclose View_Pellmar\n")
+    script = harness.write(work, "pellmar.script", "state View_Pellmar\ntext commands\n---\nclose View_Pellmar\n")
     status, out, err = run([pellmar], cwd=elsewhere, timeout=60,
                            env={"QT_QPA_PLATFORM": "offscreen", "ZUV_TEST_GUI_SCRIPT": script})
     check(status == 0 and re.match(r"state View_Pellmar:[a-z ]*\ntext commands: \[.*\]\n$", out) and err == "",
@@ -234,8 +218,7 @@ def check_ksyntax(path):
 def check_vim(vimfiles, work):
     if not have("vim"):
         return
-    sample = os.path.join(work, "sample.zuv")
-    write(sample, 'rem a comment\nprint "a\\n" + mid$(a$, 1)\n')
+    sample = harness.write(work, "sample.zuv", 'rem a comment\nprint "a\\n" + mid$(a$, 1)\n')
     result = os.path.join(work, "vim.out")
     probes = ", ".join(f"synIDattr(synID({l},{c},1),'name')" for l, c in ((1, 1), (2, 1), (2, 8), (2, 10), (2, 16)))
     run(["vim", "-N", "-u", "NONE", "-i", "NONE", "-es", "--cmd", "set rtp^=" + vimfiles,
@@ -271,8 +254,8 @@ def main():
     check_programs(root, os.path.abspath(work))
     check_desktop_files(root, os.path.abspath(work))
     check_package(deb)
-    if failures:
-        print(f"{failures} failure(s); the scratch tree stays in {work}")
+    if check.failures:
+        print(f"{check.failures} failure(s); the scratch tree stays in {work}")
         return 1
     shutil.rmtree(work, ignore_errors=True)
     print("installed tree, package and desktop files OK")

@@ -9,9 +9,11 @@ without calling apt-get.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
 
 MISSING = "zuv-no-such-package"
 
@@ -33,20 +35,19 @@ def main():
         if os.geteuid() == 0:
             cmd = [shutil.which("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"] + cmd
         env = {"PATH": tools, "EXTRA_PACKAGES": MISSING}
-        p = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=60)
+        status, out, err = harness.run(cmd, env=env)
     # Other packages may be missing on a developer's machine too: ours must
     # be named last, on the list and in the command.
-    lines = p.stderr.splitlines(keepends=True)
-    ok = (p.returncode == 1 and p.stdout == "" and len(lines) == 3
-          and lines[0].startswith("setup: these Debian packages are missing: ")
-          and lines[0].endswith(f" {MISSING}\n")
-          and lines[1] == "setup: installing them needs root; as root, run:\n"
-          and lines[2].startswith("  apt-get update && apt-get install --no-install-recommends ")
-          and lines[2].endswith(f" {MISSING}\n"))
-    if not ok:
-        print(f"FAIL: status {p.returncode}, stdout {p.stdout!r}, stderr {p.stderr!r}")
-        return 1
-    return 0
+    check = harness.Checks()
+    check.equal((status, out), (1, ""), "status and output")
+    lines = err.splitlines(keepends=True)
+    if check.equal(len(lines), 3, f"lines of the message {err!r}"):
+        check(lines[0].startswith("setup: these Debian packages are missing: ")
+              and lines[0].endswith(f" {MISSING}\n"), f"the list: {lines[0]!r}")
+        check.equal(lines[1], "setup: installing them needs root; as root, run:\n", "the reason")
+        check(lines[2].startswith("  apt-get update && apt-get install --no-install-recommends ")
+              and lines[2].endswith(f" {MISSING}\n"), f"the command: {lines[2]!r}")
+    return check.report("setup without root:")
 
 
 if __name__ == "__main__":

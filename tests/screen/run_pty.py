@@ -40,8 +40,7 @@ class Session:
         self.dir = tempfile.mkdtemp(prefix="zuv-screen-")
         self.name = name + ".zuv"
         self.zuv, self.program = zuv, program
-        with open(os.path.join(self.dir, self.name), "w") as f:
-            f.write(program)
+        harness.write(self.dir, self.name, program)
         self.screen = Screen(ROWS, COLS, utf8)
         self.raw = b""
         master, slave = pty.openpty()
