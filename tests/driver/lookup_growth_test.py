@@ -9,12 +9,13 @@ wide margin (linear growth gives about 10, the old linear searches 100 to
 asserted.
 """
 import os
-import resource
-import subprocess
 import sys
 import tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+
+check = harness.Checks()
 # Linear growth is 10; allow three times that.
 MAX_RATIO = 30
 
@@ -47,43 +48,30 @@ def labels(n):
 
 
 def cpu_time(zuv, cwd, name, text, expected):
-    path = os.path.join(cwd, name)
-    with open(path, "w") as f:
-        f.write(text)
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    p = subprocess.run([zuv, name], cwd=cwd, capture_output=True, timeout=600, stdin=subprocess.DEVNULL)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    out = p.stdout.decode("utf-8", "replace")
-    if p.returncode != 0 or out != expected:
-        raise RuntimeError(f"{name}: status {p.returncode}, output {out!r}, expected {expected!r}, "
-                           f"errors {p.stderr.decode('utf-8', 'replace')[:300]!r}")
-    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    """The run's processor seconds, or None when its result is wrong."""
+    harness.write(cwd, name, text)
+    status, out, err, cpu, _ = harness.measure([zuv, name], cwd, harness.console_env(), timeout=600)
+    ok = check.equal((status, out), (0, expected), f"{name} (errors {err[:300]!r})")
+    return cpu if ok else None
 
 
 def main():
     zuv = os.path.abspath(sys.argv[1])
-    global failures
     cases = [("subroutines", subroutines, 5000), ("variables", variables, 10000),
              ("locals of one call", locals_in_one_call, 10000), ("labels", labels, 10000)]
     with tempfile.TemporaryDirectory() as tmp:
         for what, make, small in cases:
-            try:
-                times = []
-                for n in (small, 10 * small):
-                    # The start-up is the same at both sizes: take the
-                    # smaller program's time as at least 20 ms of work.
-                    times.append(cpu_time(zuv, tmp, f"grow{n}.zuv", *make(n)))
-                ratio = times[1] / max(times[0], 0.02)
-                print(f"{what}: {small} in {times[0]:.3f} s, {10 * small} in {times[1]:.3f} s, ratio {ratio:.1f}")
-                if ratio > MAX_RATIO:
-                    failures += 1
-                    print(f"FAIL {what}: ten times as many take {ratio:.1f} times as long (at most {MAX_RATIO})")
-            except (RuntimeError, subprocess.TimeoutExpired) as e:
-                failures += 1
-                print(f"FAIL {what}: {e}")
-    print("failures:", failures)
-    sys.exit(1 if failures else 0)
+            times = [cpu_time(zuv, tmp, f"grow{n}.zuv", *make(n)) for n in (small, 10 * small)]
+            if None in times:
+                continue
+            # The start-up is the same at both sizes: take the smaller
+            # program's time as at least 20 ms of work.
+            ratio = times[1] / max(times[0], 0.02)
+            print(f"{what}: {small} in {times[0]:.3f} s, {10 * small} in {times[1]:.3f} s, ratio {ratio:.1f}")
+            check(ratio <= MAX_RATIO,
+                  f"{what}: ten times as many take {ratio:.1f} times as long (at most {MAX_RATIO})")
+    return check.report("lookup growth tests:")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
