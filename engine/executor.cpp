@@ -1066,12 +1066,31 @@ pushstrsym : {
         if (!sym) sym = quick_resolve(c, sySTRING);
         if (sym) {
             const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
-            if (reader->type == CONCAT && c->next->type == PUSHSTRSYM && reader == c->next->next) {
-                // v$ = v$ + v$ (see lend_consumer)
-                if (command *n = double_in_place(c, sym)) {
-                    lent.consumer = nullptr;
-                    current = n;
-                    DISPATCH();
+            if (reader->type == CONCAT) {
+                // v$ = v$ + v$ (see double_in_place)
+                if (reader == c->next->next) {
+                    if (command *n = double_in_place(c, sym)) {
+                        lent.consumer = nullptr;
+                        current = n;
+                        DISPATCH();
+                    }
+                }
+                // v$ = v$ + ...: only the pieces are joined on the stack
+                // (see pending_append).
+                if (!appending.consumer) {
+                    char *spare = nullptr;
+                    if (stackhead->type == stSTRING) {
+                        spare = stackhead->pointer;
+                        stackhead->pointer = nullptr;
+                    }
+                    stackentry *e = push();
+                    e->type = stSTRING;
+                    if (spare) spare[0] = 0;
+                    e->pointer = spare;
+                    appending.slot = e;
+                    appending.sym = sym;
+                    appending.consumer = reader;
+                    NEXT();
                 }
                 reader = c;
             }
@@ -1101,14 +1120,14 @@ pushstrsym : {
 }
 
 concat:
-    if (lent.consumer == c) {
+    if (appending.consumer == c) {
         if (!tracing) {
-            if (command *n = quick_concat(c)) {
+            if (command *n = quick_append(c)) {
                 current = n;
                 DISPATCH();
             }
         }
-        settle_lent();
+        settle_append();
     }
     concat(c);
     goto advance;
@@ -1136,6 +1155,7 @@ gui_wrapper gui_wrappers[COMMAND_TYPES] = {};
 void run_it(void (*instead)()) {
     current = cmdroot;
     lent = lent_text{};   // nothing is lent from a walk that stopped before
+    appending = pending_append{};
     if (instead) {
         instead();
     } else if (endreason == ENDREASON_NONE) {
