@@ -280,6 +280,20 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
     return past_shortcut(d, v);
 }
 
+// A string entry pushed without filling it: the slot keeps a buffer it
+// owns, as a spare for a result (see lent_text and pending_append).
+static inline stackentry *push_spare_slot() {
+    char *spare = nullptr;
+    if (stackhead->type == stSTRING) {
+        spare = stackhead->pointer;
+        stackhead->pointer = nullptr;
+    }
+    stackentry *e = push();
+    e->type = stSTRING;
+    e->pointer = spare;
+    return e;
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -1078,15 +1092,8 @@ pushstrsym : {
                 // v$ = v$ + ...: only the pieces are joined on the stack
                 // (see pending_append).
                 if (!appending.consumer) {
-                    char *spare = nullptr;
-                    if (stackhead->type == stSTRING) {
-                        spare = stackhead->pointer;
-                        stackhead->pointer = nullptr;
-                    }
-                    stackentry *e = push();
-                    e->type = stSTRING;
-                    if (spare) spare[0] = 0;
-                    e->pointer = spare;
+                    stackentry *e = push_spare_slot();
+                    if (e->pointer) e->pointer[0] = 0;   // the pieces start empty
                     appending.slot = e;
                     appending.sym = sym;
                     appending.consumer = reader;
@@ -1099,15 +1106,7 @@ pushstrsym : {
                 push_string_copy(text);
                 NEXT();
             }
-            // The slot keeps a buffer it owns, as a spare for a result.
-            char *spare = nullptr;
-            if (stackhead->type == stSTRING) {
-                spare = stackhead->pointer;
-                stackhead->pointer = nullptr;
-            }
-            stackentry *e = push();
-            e->type = stSTRING;
-            e->pointer = spare;
+            stackentry *e = push_spare_slot();
             lent.slot = e;
             lent.text = text;
             lent.sym = sym;
