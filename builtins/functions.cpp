@@ -402,7 +402,8 @@ command *quick_string_function(command *c) {
         double x = std::floor(top->value);
         if (!(x >= 0 && x <= 255)) return nullptr;   // the handler reports it
         char ch = (char)(int)x;
-        if (command *next = append_lent(c->next, &ch, 1, top)) return next;
+        // chr$(0) adds no byte: a text ends at its first zero byte.
+        if (command *next = append_pending(c->next, &ch, ch ? 1 : 0, top)) return next;
         return text_result(c, top, &ch, 1);
     }
     case fINSTR: {

@@ -121,6 +121,7 @@ void initialize() {
     if (os) {
         my_free(os->pointer);
         os->pointer = my_strdup("BeOS");
+        os->measured = nullptr;
     }
     init_streams();
     init_zkey();

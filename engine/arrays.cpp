@@ -313,6 +313,7 @@ void doarray(command *cmd)
         stackentry *e = push();
         e->type = stSTRING;
         e->pointer = slot ? *slot : my_strdup("");
+        e->owner = nullptr;
         break;
     }
     default:

@@ -280,6 +280,20 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
     return past_shortcut(d, v);
 }
 
+// A string entry pushed without filling it: the slot keeps a buffer it
+// owns, as a spare for a result (see lent_text and pending_append).
+static inline stackentry *push_spare_slot() {
+    char *spare = nullptr;
+    if (stackhead->type == stSTRING) {
+        spare = stackhead->pointer;
+        stackhead->pointer = nullptr;
+    }
+    stackentry *e = push();
+    e->type = stSTRING;
+    e->pointer = spare;
+    return e;
+}
+
 template <bool tracing>
 static bool run_commands() {
     static void *labels[COMMAND_TYPES];
@@ -1066,12 +1080,24 @@ pushstrsym : {
         if (!sym) sym = quick_resolve(c, sySTRING);
         if (sym) {
             const char *text = sym->pointer ? static_cast<const char *>(sym->pointer) : "";
-            if (reader->type == CONCAT && c->next->type == PUSHSTRSYM && reader == c->next->next) {
-                // v$ = v$ + v$ (see lend_consumer)
-                if (command *n = double_in_place(c, sym)) {
-                    lent.consumer = nullptr;
-                    current = n;
-                    DISPATCH();
+            if (reader->type == CONCAT) {
+                // v$ = v$ + v$ (see double_in_place)
+                if (reader == c->next->next) {
+                    if (command *n = double_in_place(c, sym)) {
+                        lent.consumer = nullptr;
+                        current = n;
+                        DISPATCH();
+                    }
+                }
+                // v$ = v$ + ...: only the pieces are joined on the stack
+                // (see pending_append).
+                if (!appending.consumer) {
+                    stackentry *e = push_spare_slot();
+                    if (e->pointer) e->pointer[0] = 0;   // the pieces start empty
+                    appending.slot = e;
+                    appending.sym = sym;
+                    appending.consumer = reader;
+                    NEXT();
                 }
                 reader = c;
             }
@@ -1080,15 +1106,7 @@ pushstrsym : {
                 push_string_copy(text);
                 NEXT();
             }
-            // The slot keeps a buffer it owns, as a spare for a result.
-            char *spare = nullptr;
-            if (stackhead->type == stSTRING) {
-                spare = stackhead->pointer;
-                stackhead->pointer = nullptr;
-            }
-            stackentry *e = push();
-            e->type = stSTRING;
-            e->pointer = spare;
+            stackentry *e = push_spare_slot();
             lent.slot = e;
             lent.text = text;
             lent.sym = sym;
@@ -1101,14 +1119,14 @@ pushstrsym : {
 }
 
 concat:
-    if (lent.consumer == c) {
+    if (appending.consumer == c) {
         if (!tracing) {
-            if (command *n = quick_concat(c)) {
+            if (command *n = quick_append(c)) {
                 current = n;
                 DISPATCH();
             }
         }
-        settle_lent();
+        settle_append();
     }
     concat(c);
     goto advance;
@@ -1136,6 +1154,7 @@ gui_wrapper gui_wrappers[COMMAND_TYPES] = {};
 void run_it(void (*instead)()) {
     current = cmdroot;
     lent = lent_text{};   // nothing is lent from a walk that stopped before
+    appending = pending_append{};
     if (instead) {
         instead();
     } else if (endreason == ENDREASON_NONE) {

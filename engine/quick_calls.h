@@ -99,6 +99,7 @@ __attribute__((always_inline)) inline bool quick_call(command *call)
         } else {
             // The variable takes the argument's text over, as the pop would.
             s->pointer = arg->pointer ? arg->pointer : my_strdup("");
+            s->measured = nullptr;
             arg->pointer = nullptr;
         }
     }

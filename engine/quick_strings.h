@@ -9,23 +9,23 @@ struct command;
 struct stackentry;
 
 // The command reading the entry this PUSHSTRSYM pushes, when its text can
-// be lent (see lent_text in stack.h): a string function, a comparison with
-// the text on the left, or the CONCAT of an append; the PUSHSTRSYM itself
-// when not.
+// be lent (see lent_text in stack.h): a string function or a comparison
+// with the text on the left; for `v$ = v$ + ...` the CONCAT before the
+// store (see pending_append); the PUSHSTRSYM itself when neither.
 command *lend_consumer(command *pushstrsym);
 
 // `v$ = v$ + v$` from its first PUSHSTRSYM `c` (whose reader is the CONCAT
 // two commands on), with v$'s symbol `s`: the text is appended to itself in
 // its own buffer, with no copy of it on the stack. Null when the commands
-// are not all resolved to `s` yet.
+// are not all resolved to `s` yet, or the second push is another variable.
 struct symbol;
 command *double_in_place(command *c, symbol *s);
 
-// `v$ = v$ + r$` with v$ lent: the CONCAT `concat`, given the right text
-// (rl bytes, from the entry `right`), appends to the variable and skips the
-// POPSTRSYM after it.
-command *append_lent(command *concat, const char *r, size_t rl, stackentry *right);
-command *quick_concat(command *concat);
+// The last CONCAT of `v$ = v$ + ...` (the consumer of `appending`), given
+// the right text (rl bytes, from the entry `right`): the pieces and the
+// text are appended to the variable, and the POPSTRSYM after it skipped.
+command *append_pending(command *concat, const char *r, size_t rl, stackentry *right);
+command *quick_append(command *concat);
 
 // STREQ ... STRGE on two strings, the left one possibly lent.
 command *quick_string_compare(command *c);

@@ -163,6 +163,23 @@ void settle_lent() {
     lent.consumer = nullptr;
 }
 
+pending_append appending;
+
+void settle_append() {
+    stackentry *e = appending.slot;
+    symbol *s = appending.sym;
+    appending.consumer = nullptr;
+    size_t vl = text_length(s);
+    if (!vl) return;
+    const char *pieces = e->pointer ? e->pointer : "";
+    size_t pl = std::strlen(pieces);
+    char *text = static_cast<char *>(my_malloc(vl + pl + 1));
+    std::memcpy(text, s->pointer, vl);
+    std::memcpy(text + vl, pieces, pl + 1);
+    my_free(e->pointer);
+    e->pointer = text;
+}
+
 void push_string_copy(const char *text) {
     // The length is known here, so the copy is one memmove.
     if (!text) text = "";
@@ -240,6 +257,7 @@ void popstrsym(command *cmd) {
     e->pointer = nullptr;
     my_free(s->pointer);
     s->pointer = text;
+    s->measured = nullptr;
 }
 
 void pushstrptr(command *cmd) {
@@ -248,6 +266,10 @@ void pushstrptr(command *cmd) {
     stackentry *e = push();
     e->type = stSTRING;
     e->pointer = s ? static_cast<char *>(s->pointer) : my_strdup("");
+    // The text may be changed where it is (token$ shortens it): its length
+    // is measured again, also when it was appended to before the change.
+    if (s) s->measured = nullptr;
+    e->owner = s;
 }
 
 void popcommand(command *) { pop(stANY); }

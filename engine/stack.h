@@ -20,6 +20,8 @@ struct stackentry {
     stackentry *next = nullptr; // towards the root
     char *pointer = nullptr;    // string, name, label name, or command address
     double value = 0;
+    // Pushed by PUSHSTRPTR: the variable whose own text `pointer` is.
+    symbol *owner = nullptr;
 };
 
 extern stackentry *stackroot;
@@ -87,6 +89,22 @@ struct lent_text {
 };
 extern lent_text lent;
 void settle_lent();
+
+// `v$ = v$ + a$ + ...`, the pieces joined from left to right and stored in
+// v$: the PUSHSTRSYM quick form of v$ pushes `slot` with an empty text
+// instead of a copy of v$, the CONCATs on the way join only the pieces in
+// it, and the last one, `consumer` (right before the store), appends them
+// to the variable in its own buffer. Nothing between the push and the
+// consumer can change a variable, jump or call (see append_end). Before
+// the consumer's plain handler runs, settle_append() puts v$'s text in
+// front of the pieces.
+struct pending_append {
+    stackentry *slot = nullptr;
+    symbol *sym = nullptr;
+    command *consumer = nullptr;
+};
+extern pending_append appending;
+void settle_append();
 
 // Convenience pushes used all over the engine.
 void push_number(double value);

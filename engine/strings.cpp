@@ -21,6 +21,9 @@ static char *take_own_text() {
     stackentry *e = pop(stSTRING);
     char *text = e->pointer;
     e->pointer = nullptr;
+    // Changed where it is: a length kept since the push no longer holds.
+    if (e->owner && e->owner->pointer == text) e->owner->measured = nullptr;
+    e->owner = nullptr;
     return text;
 }
 
@@ -189,42 +192,55 @@ static bool same_name(const command *a, const command *b) {
     return a->name && b->name && (a->name == b->name || std::strcmp(a->name, b->name) == 0);
 }
 
-// `v$ = v$ + v$`: the second push, the CONCAT and the store after `c`
-// name c's variable.
-static bool doubles_itself(const command *c) {
-    const command *k = c->next;
-    return k->type == PUSHSTRSYM && same_name(k, c) && k->next->type == CONCAT &&
-           k->next->next->type == POPSTRSYM && same_name(k->next->next, c);
+// How many entries command k takes off the stack (it pushes one), when it
+// cannot change a variable, jump or call; -1 when it might. PUSHSTRSYM
+// only where `strings` (it may lend a text of its own).
+static int entries_taken(const command *k, bool strings) {
+    switch (k->type) {
+    case PUSHSTRSYM: return strings ? 0 : -1;
+    case PUSHDBL: case PUSHDBLSYM: case PUSHSTR: return 0;
+    case NEGATE: case NOT: return 1;
+    case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV: case DBLPOW: case AND: case OR:
+    case LT: case GT: case LE: case GE: case EQ: case NE:
+    case STREQ: case STRNE: case STRLT: case STRLE: case STRGT: case STRGE: case CONCAT:
+        return 2;
+    case FUNCTION: return pure_function(k->tag) ? function_arity(k->tag) : -1;
+    default: return -1;
+    }
+}
+
+// `v$ = v$ + a$ + ...` from v$'s push `c`: the CONCAT right before the
+// store to v$, when the pushed entry is the left operand of every CONCAT
+// up to it (each one's result is that entry again); else null.
+static command *append_end(command *c) {
+    int above = 0;   // entries on top of the pushed one
+    for (command *k = c->next; k; k = k->next) {
+        int take = entries_taken(k, true);
+        if (take < 0) return nullptr;
+        if (take > above) {
+            if (k->type != CONCAT || above != 1) return nullptr;
+            if (k->next->type == POPSTRSYM && same_name(k->next, c)) return k;
+            above = 0;
+            continue;
+        }
+        above += 1 - take;
+    }
+    return nullptr;
 }
 
 command *lend_consumer(command *c) {
-    if (doubles_itself(c)) return c->next->next;
+    if (command *k = append_end(c)) return k;
     // Between the push and its reader only commands that push numbers or
-    // constants, or compute on entries pushed after it: none of them can
-    // change a variable, jump or call.
+    // constants, or compute on entries pushed after it.
     int above = 0;   // entries on top of the pushed one
     for (command *k = c->next; k; k = k->next) {
-        int take;
-        switch (k->type) {
-        case PUSHDBL: case PUSHDBLSYM: case PUSHSTR: take = 0; break;
-        case NEGATE: case NOT: take = 1; break;
-        case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV: case DBLPOW: case AND: case OR:
-        case LT: case GT: case LE: case GE: case EQ: case NE:
-        case STREQ: case STRNE: case STRLT: case STRLE: case STRGT: case STRGE: case CONCAT:
-            take = 2;
-            break;
-        case FUNCTION:
-            if (!pure_function(k->tag)) return c;
-            take = function_arity(k->tag);
-            break;
-        default: return c;
-        }
+        int take = entries_taken(k, false);
+        if (take < 0) return c;
         if (take > above) {
             // k reads the pushed entry: it must be its first operand.
             if (take - 1 != above) return c;
             if (k->type == FUNCTION && reads_lent_text(k->tag)) return k;
             if (k->type >= STREQ && k->type <= STRGE) return k;
-            if (k->type == CONCAT && k->next->type == POPSTRSYM && same_name(k->next, c)) return k;
             return c;
         }
         above += 1 - take;
@@ -234,9 +250,10 @@ command *lend_consumer(command *c) {
 
 command *double_in_place(command *c, symbol *s) {
     command *second = c->next, *store = second->next->next;
-    if (cached_symbol(second) != s || cached_symbol(store) != s || !s->pointer) return nullptr;
+    if (second->type != PUSHSTRSYM || cached_symbol(second) != s || cached_symbol(store) != s || !s->pointer)
+        return nullptr;
     char *text = static_cast<char *>(s->pointer);
-    size_t len = std::strlen(text), need = 2 * len + 1;
+    size_t len = text_length(s), need = 2 * len + 1;
     if (malloc_usable_size(text) < need) {
         // Exactly what is needed: doubling grows fast enough by itself,
         // and the spare half of a huge text would be wasted.
@@ -247,22 +264,27 @@ command *double_in_place(command *c, symbol *s) {
     }
     std::memcpy(text + len, text, len);
     text[2 * len] = 0;
+    s->measured = text;
+    s->length = 2 * len;
     return store->next;
 }
 
-command *append_lent(command *concat, const char *r, size_t rl, stackentry *right) {
-    if (lent.consumer != concat || right->next != lent.slot) return nullptr;
+command *append_pending(command *concat, const char *r, size_t rl, stackentry *right) {
+    stackentry *slot = appending.slot;
+    if (appending.consumer != concat || right->next != slot || slot->type != stSTRING) return nullptr;
     command *store = concat->next;
     symbol *s = cached_symbol(store);
     if (!s) {
         // The same name as the push's, looked up the same way.
-        s = lent.sym;
+        s = appending.sym;
         cache_symbol(store, s);
-    } else if (s != lent.sym) {
+    } else if (s != appending.sym) {
         return nullptr;
     }
+    const char *pieces = slot->pointer ? slot->pointer : "";
+    size_t pl = std::strlen(pieces);
     char *text = static_cast<char *>(s->pointer);
-    size_t ll = text ? std::strlen(text) : 0, need = ll + rl + 1;
+    size_t ll = text_length(s), grown = ll + pl + rl, need = grown + 1;
     if (!text || malloc_usable_size(text) < need) {
         // Grown by half again, so that appending in a loop copies the text
         // only now and then.
@@ -273,22 +295,24 @@ command *append_lent(command *concat, const char *r, size_t rl, stackentry *righ
             if (text) std::memcpy(bigger, text, ll);
             my_free(text);
         }
-        if (!text) bigger[0] = 0;
         text = bigger;
         s->pointer = text;
     }
-    std::memcpy(text + ll, r, rl);
-    text[ll + rl] = 0;
-    stackhead = lent.slot;
-    lent.consumer = nullptr;
+    std::memcpy(text + ll, pieces, pl);
+    std::memcpy(text + ll + pl, r, rl);
+    text[grown] = 0;
+    s->measured = text;
+    s->length = grown;
+    stackhead = slot;
+    appending.consumer = nullptr;
     return store->next;
 }
 
-command *quick_concat(command *c) {
+command *quick_append(command *c) {
     stackentry *r = stackhead->next;
     if (r->type != stSTRING) return nullptr;
     const char *t = r->pointer ? r->pointer : "";
-    return append_lent(c, t, std::strlen(t), r);
+    return append_pending(c, t, std::strlen(t), r);
 }
 
 command *quick_string_compare(command *c) {

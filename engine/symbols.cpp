@@ -198,6 +198,7 @@ static symbol *new_symbol(int type, const char *key)
     s->next = nullptr;
     s->name = (char *)key;
     s->pointer = nullptr;
+    s->measured = nullptr;
     s->value = 0;
     return s;
 }

@@ -3,6 +3,9 @@
 
 #include "engine/command.h"
 
+#include <cstddef>
+#include <cstring>
+
 enum sym_type { sySTRING = 0, syNUMBER = 1, syFREE = 2, syARRAY = 3 };
 
 struct array;
@@ -14,7 +17,25 @@ struct symbol {
     char *name = nullptr;
     void *pointer = nullptr;    // char* text (sySTRING) or array* (syARRAY)
     double value = 0;
+    // A string's length, known while `measured` is its text: the appends
+    // in place keep it, so that appending to a long text does not measure
+    // it again. Every store of a text into `pointer` clears `measured` or
+    // sets both (see text_length).
+    const char *measured = nullptr;
+    size_t length = 0;
 };
+
+// The length of string symbol s's text (0 when it has none).
+inline size_t text_length(symbol *s)
+{
+    const char *t = static_cast<const char *>(s->pointer);
+    if (!t) return 0;
+    if (s->measured != t) {
+        s->length = std::strlen(t);
+        s->measured = t;
+    }
+    return s->length;
+}
 
 struct symstack {
     symbol *first = nullptr;
