@@ -17,8 +17,8 @@ int exitcode = 0;
 double compilation_start = 0, compilation_end = 0, execution_end = 0;
 diag_hooks diagnostics;
 
-static const char *const prefixes[] = {"---Fatal", "---Error", "---Info", "---Dump",
-                                       "---Warning", "---Note", "---Debug"};
+static const char *const prefixes[] = {"---Fatal",   "---Error", "---Info", "---Dump",
+                                       "---Warning", "---Note",  "---Debug"};
 static int first = 1;
 static int lastline = 0;
 

@@ -42,7 +42,8 @@ static int format_conversion(char *dest, size_t size, double x, const char *form
     bool has_width = false, has_dot = false;
     char conv = 0;
     size_t used = 0, a, b;
-    if ((a = read_unsigned(r, &width)) && r[a] == '.' && (b = read_unsigned(r + a + 1, &precision)) && r[a + 1 + b]) {
+    if ((a = read_unsigned(r, &width)) && r[a] == '.' && (b = read_unsigned(r + a + 1, &precision)) &&
+        r[a + 1 + b]) {
         has_width = has_dot = true;
         conv = r[a + 1 + b];
         used = a + b + 2;
@@ -98,11 +99,11 @@ static int format_picture(char *dest, size_t size, double x, const char *format,
     }
     std::memcpy(dest, format, len + 1);
     double ax = std::fabs(x);
-    if (!std::isfinite(ax)) return 1;   // overflows every picture
+    if (!std::isfinite(ax)) return 1; // overflows every picture
 
     bool neg = x < 0;
     double d = 0.5 / std::pow(10.0, (double)fraction);
-    if (!(ax > d)) neg = false;         // rounds to zero: no "-0"
+    if (!(ax > d)) neg = false; // rounds to zero: no "-0"
     double v = std::floor(ax + d);
     double rest = (ax + d) - v;
     if (!(rest < 1) || rest < 0) rest = 0;
@@ -112,7 +113,7 @@ static int format_picture(char *dest, size_t size, double x, const char *format,
         if (point >= 1) dest[point - 1] = '0';
         pos = (long long)point - 2;
         if (neg) {
-            if (pos < 0) {              // no room for the sign
+            if (pos < 0) { // no room for the sign
                 std::memcpy(dest, format, len + 1);
                 return 1;
             }

@@ -66,7 +66,7 @@ std::string gui_module_path() {
     std::string built = std::string(ZUV_BUILD_DIR) + "/" + MODULE_NAME;
     if (readable(built) && trusted(built)) return built;
 #endif
-    return installed;   // the loader's message then names the expected place
+    return installed; // the loader's message then names the expected place
 }
 
 std::string default_library_folder() {

@@ -4,7 +4,7 @@
 #define ZUV_VERSION_NUMBER 1.5
 #define ZUV_TEXT_OF(x) #x
 #define ZUV_TEXT(x) ZUV_TEXT_OF(x)
-#define ZUV_VERSION ZUV_TEXT(ZUV_VERSION_NUMBER)      // "1.5"
+#define ZUV_VERSION ZUV_TEXT(ZUV_VERSION_NUMBER) // "1.5"
 #define ZUV_PLATFORM "i586-pc-beos"
 
 // Shown by -help and when the program is typed in at the terminal.

@@ -31,9 +31,7 @@
 static constexpr int MAX_ARGS = 6;
 
 static double num(const stackentry *e) { return e->type == stNUMBER ? e->value : 0; }
-static const char *str(const stackentry *e) {
-    return e->type == stSTRING && e->pointer ? e->pointer : "";
-}
+static const char *str(const stackentry *e) { return e->type == stSTRING && e->pointer ? e->pointer : ""; }
 
 // Bytes start .. end (0-based, inclusive) of s, clamped to the text: where
 // they begin (*from) and how many. The text is scanned only as far as the
@@ -66,14 +64,17 @@ static bool is_blank(unsigned char c) {
 
 static char *trim(const char *s, bool left, bool right) {
     const char *b = s, *e = s + std::strlen(s);
-    if (left) while (b < e && is_blank((unsigned char)*b)) b++;
-    if (right) while (e > b && is_blank((unsigned char)e[-1])) e--;
+    if (left)
+        while (b < e && is_blank((unsigned char)*b)) b++;
+    if (right)
+        while (e > b && is_blank((unsigned char)e[-1])) e--;
     return my_strndup(b, (size_t)(e - b));
 }
 
 static char *change_case(const char *s, bool upper) {
     char *t = my_strdup(s);
-    for (char *p = t; *p; p++) *p = (char)(upper ? std::toupper((unsigned char)*p) : std::tolower((unsigned char)*p));
+    for (char *p = t; *p; p++)
+        *p = (char)(upper ? std::toupper((unsigned char)*p) : std::tolower((unsigned char)*p));
     return t;
 }
 
@@ -124,7 +125,8 @@ static char *format_time(const char *format) {
     struct tm tm;
     localtime_r(&now, &tm);
     char text[100];
-    size_t n = posix ? strftime_l(text, sizeof text, format, &tm, posix) : std::strftime(text, sizeof text, format, &tm);
+    size_t n = posix ? strftime_l(text, sizeof text, format, &tm, posix)
+                     : std::strftime(text, sizeof text, format, &tm);
     text[n] = 0;
     return my_strdup(text);
 }
@@ -223,8 +225,8 @@ void function(command *cmd) {
     stackentry *argv[MAX_ARGS];
     for (int i = argc - 1; i >= 0; i--) argv[i] = pop(stSTRING_OR_NUMBER);
 
-    if (code < 0 || code >= 124 || code == 8 || code == 65 || code == 99 || code == 112 ||
-        code == 119 || code == 121) {
+    if (code < 0 || code >= 124 || code == 8 || code == 65 || code == 99 || code == 112 || code == 119 ||
+        code == 121) {
         not_implemented();
         return;
     }
@@ -236,8 +238,8 @@ void function(command *cmd) {
     double x = argc > 0 ? num(argv[0]) : 0, y = argc > 1 ? num(argv[1]) : 0;
     const char *s = argc > 0 ? str(argv[0]) : "";
     const char *t = argc > 1 ? str(argv[1]) : "";
-    char *text = nullptr;   // string result, when there is one
-    double v = 0;           // numeric result otherwise
+    char *text = nullptr; // string result, when there is one
+    double v = 0;         // numeric result otherwise
 
     if (numeric_function(code, x, y, &v)) {
         push_number(v);
@@ -307,17 +309,13 @@ void function(command *cmd) {
     case fGETCHAR:
         text = getscreen_string(to_int32(x), to_int32(y), to_int32(num(argv[2])), to_int32(num(argv[3])));
         break;
-    default:
-        not_implemented();
-        return;
+    default: not_implemented(); return;
     }
 
-    if (text)
-        push_string_owned(text);
+    if (text) push_string_owned(text);
     else if (code == fINKEY || code == fSYSTEM || code == fPEEK2 || code == fPEEK4 || code == fGETCHAR)
         push_string_copy("");
-    else
-        push_number(v);
+    else push_number(v);
 }
 
 // ---- Quick forms ---------------------------------------------------------
@@ -330,21 +328,65 @@ void function(command *cmd) {
 
 bool pure_function(int code) {
     switch (code) {
-    case fSIN: case fASIN: case fCOS: case fACOS: case fTAN: case fATAN: case fATAN2:
-    case fEXP: case fLOG: case fLOG2: case fSQRT: case fSQR: case fINT: case fFRAC:
-    case fABS: case fSIG: case fMOD: case fMIN: case fMAX: case fAND: case fOR: case fEOR:
-    case fLEN: case fSTR: case fSTR2: case fSTR3: case fVAL: case fASC: case fHEX: case fBIN:
-    case fDEC: case fDEC2: case fUPPER: case fLOWER: case fLTRIM: case fRTRIM: case fTRIM:
-    case fCHR: case fLEFT: case fRIGHT: case fMID: case fMID2:
-    case fINSTR: case fINSTR2: case fRINSTR: case fRINSTR2:
-        return true;
+    case fSIN:
+    case fASIN:
+    case fCOS:
+    case fACOS:
+    case fTAN:
+    case fATAN:
+    case fATAN2:
+    case fEXP:
+    case fLOG:
+    case fLOG2:
+    case fSQRT:
+    case fSQR:
+    case fINT:
+    case fFRAC:
+    case fABS:
+    case fSIG:
+    case fMOD:
+    case fMIN:
+    case fMAX:
+    case fAND:
+    case fOR:
+    case fEOR:
+    case fLEN:
+    case fSTR:
+    case fSTR2:
+    case fSTR3:
+    case fVAL:
+    case fASC:
+    case fHEX:
+    case fBIN:
+    case fDEC:
+    case fDEC2:
+    case fUPPER:
+    case fLOWER:
+    case fLTRIM:
+    case fRTRIM:
+    case fTRIM:
+    case fCHR:
+    case fLEFT:
+    case fRIGHT:
+    case fMID:
+    case fMID2:
+    case fINSTR:
+    case fINSTR2:
+    case fRINSTR:
+    case fRINSTR2: return true;
     default: return false;
     }
 }
 
 bool reads_lent_text(int code) {
     switch (code) {
-    case fLEN: case fASC: case fLEFT: case fRIGHT: case fMID: case fMID2: case fINSTR: return true;
+    case fLEN:
+    case fASC:
+    case fLEFT:
+    case fRIGHT:
+    case fMID:
+    case fMID2:
+    case fINSTR: return true;
     default: return false;
     }
 }
@@ -400,7 +442,7 @@ command *quick_string_function(command *c) {
     case fCHR: {
         if (top->type != stNUMBER) return nullptr;
         double x = std::floor(top->value);
-        if (!(x >= 0 && x <= 255)) return nullptr;   // the handler reports it
+        if (!(x >= 0 && x <= 255)) return nullptr; // the handler reports it
         char ch = (char)(int)x;
         // chr$(0) adds no byte: a text ends at its first zero byte.
         if (command *next = append_pending(c->next, &ch, ch ? 1 : 0, top)) return next;
@@ -412,7 +454,9 @@ command *quick_string_function(command *c) {
         const char *t = text_of(c, top);
         return number_result(c, a, instr(text_of(c, a), t));
     }
-    case fLEFT: case fRIGHT: case fMID2: {
+    case fLEFT:
+    case fRIGHT:
+    case fMID2: {
         stackentry *a = top->next;
         if (top->type != stNUMBER || !a || a->type != stSTRING) return nullptr;
         const char *s = text_of(c, a);
@@ -447,15 +491,14 @@ command *quick_string_function(command *c) {
 void mywait(command *) {
     double x = pop(stNUMBER)->value;
     if (!(x > 0)) x = 0;
-    if (x > 1e9) x = 1e9;   // about 30 years; keeps the seconds in range
+    if (x > 1e9) x = 1e9; // about 30 years; keeps the seconds in range
     std::fflush(stdout);
-    flush_streams();  // other readers see what was written before the pause
+    flush_streams(); // other readers see what was written before the pause
     struct timeval tv;
     tv.tv_sec = (time_t)x;
     tv.tv_usec = (suseconds_t)((x - (double)tv.tv_sec) * 1e6);
     // Linux leaves the remaining time in tv when a signal interrupts.
-    while (select(0, nullptr, nullptr, nullptr, &tv) < 0 && errno == EINTR) {
-    }
+    while (select(0, nullptr, nullptr, nullptr, &tv) < 0 && errno == EINTR) {}
 }
 
 void mybell(command *) { zi_beep(); }

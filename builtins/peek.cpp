@@ -37,11 +37,16 @@ double peek(char *key) {
         const char *key;
         double (*value)(ZuvInterface *);
     } gui_keys[] = {
-        {"deskbarposition", zi_DeskbarPosition}, {"deskbarexpanded", zi_DeskbarExpanded},
-        {"deskbarwidth", zi_DeskbarWidth},       {"deskbarheight", zi_DeskbarHeight},
-        {"deskbar-x", zi_DeskbarX},              {"deskbar-y", zi_DeskbarY},
-        {"desktopwidth", zi_DesktopWidth},       {"desktopheight", zi_DesktopHeight},
-        {"scrollbarwidth", zi_ScrollbarWidth},   {"menuheight", zi_MenuHeight},
+        {"deskbarposition", zi_DeskbarPosition},
+        {"deskbarexpanded", zi_DeskbarExpanded},
+        {"deskbarwidth", zi_DeskbarWidth},
+        {"deskbarheight", zi_DeskbarHeight},
+        {"deskbar-x", zi_DeskbarX},
+        {"deskbar-y", zi_DeskbarY},
+        {"desktopwidth", zi_DesktopWidth},
+        {"desktopheight", zi_DesktopHeight},
+        {"scrollbarwidth", zi_ScrollbarWidth},
+        {"menuheight", zi_MenuHeight},
         {"tabheight", zi_TabHeight},
     };
     for (const auto &k : gui_keys)
@@ -66,8 +71,9 @@ char *peek_string(char *key) {
     if (is(key, "infolevel")) return my_strdup(level_name(infolevel));
     if (is(key, "error")) return my_strdup(errorstring);
     if (is(key, "library"))
-        return my_strdup(current && current->library && current->library->short_name ? current->library->short_name
-                                                                                      : "main");
+        return my_strdup(current && current->library && current->library->short_name
+                             ? current->library->short_name
+                             : "main");
     if (is(key, "os")) return my_strdup("Haiku");
     if (is(key, "directory")) return my_strdup(appdirectory ? appdirectory : "");
     if (is(key, "refsreceived")) return my_strdup(zi_RefsReceived(zuv));

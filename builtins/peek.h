@@ -8,6 +8,6 @@ extern int zuvargc;
 
 // Keys are lower-cased in place before they are compared.
 double peek(char *key);
-char *peek_string(char *key);                      // my_malloc'd
-char *peek_env(char *key, const char *name);       // peek$("env", name$)
-double peek_stream(int stream);                    // one byte, -1 at end of file
+char *peek_string(char *key);                // my_malloc'd
+char *peek_env(char *key, const char *name); // peek$("env", name$)
+double peek_stream(int stream);              // one byte, -1 at end of file

@@ -1,7 +1,7 @@
 // What the rest of the interpreter needs from the console subsystem.
 #pragma once
 
-extern int curinized;   // the terminal screen is active
+extern int curinized; // the terminal screen is active
 
 // Stream slots: 1..9 empty, 0 standard input (called by initialize).
 void init_streams();

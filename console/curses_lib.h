@@ -15,13 +15,13 @@
 #undef OK
 
 // Every curses function the interpreter calls.
-#define ZUV_CURSES_FUNCTIONS(X)                                                                     \
-    X(cbreak) X(curs_set) X(def_prog_mode) X(echo) X(endwin) X(getcchar) X(getcurx) X(getcury)      \
-    X(has_colors) X(init_color) X(init_pair) X(intrflush) X(keypad) X(leaveok) X(mvcur) X(mvwaddch) \
-    X(mvwin_wch) X(napms) X(newterm) X(noecho) X(pair_content) X(reset_prog_mode)                   \
-    X(reset_shell_mode) X(scrollok) X(set_escdelay) X(set_term) X(start_color) X(waddch)            \
-    X(waddnstr) X(wattrset) X(wbkgdset) X(wclear) X(wget_wch) X(wgetch) X(wmove) X(wrefresh)        \
-    X(wscrl) X(wsetscrreg) X(wtimeout)
+#define ZUV_CURSES_FUNCTIONS(X)                                                                              \
+    X(cbreak)                                                                                                \
+    X(curs_set) X(def_prog_mode) X(echo) X(endwin) X(getcchar) X(getcurx) X(getcury) X(has_colors)           \
+        X(init_color) X(init_pair) X(intrflush) X(keypad) X(leaveok) X(mvcur) X(mvwaddch) X(mvwin_wch)       \
+            X(napms) X(newterm) X(noecho) X(pair_content) X(reset_prog_mode) X(reset_shell_mode) X(scrollok) \
+                X(set_escdelay) X(set_term) X(start_color) X(waddch) X(waddnstr) X(wattrset) X(wbkgdset)     \
+                    X(wclear) X(wget_wch) X(wgetch) X(wmove) X(wrefresh) X(wscrl) X(wsetscrreg) X(wtimeout)
 
 struct CursesLib {
 #define ZUV_CURSES_MEMBER(name) decltype(&::name) name = nullptr;

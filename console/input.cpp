@@ -87,7 +87,8 @@ void myread(command *cmd) {
         }
         if (c) backchar(c);
         if (!whole_line && c) {
-            do c = onechar(); while (c == ' ' || c == '\t');
+            do c = onechar();
+            while (c == ' ' || c == '\t');
             if (c) backchar(c);
         }
     }

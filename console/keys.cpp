@@ -18,17 +18,32 @@ constexpr int CURSES_FAIL = -1;
 const char *zkey[ZKEY_COUNT + 1];
 
 enum key_index {
-    kERROR = 0, kUP, kDOWN, kLEFT, kRIGHT, kDEL, kINS, kCLEAR, kHOME, kEND,
-    kF0 = 10, kBACKSPACE = 35, kSCRNDOWN, kSCRNUP, kENTER, kESC, kTAB,
+    kERROR = 0,
+    kUP,
+    kDOWN,
+    kLEFT,
+    kRIGHT,
+    kDEL,
+    kINS,
+    kCLEAR,
+    kHOME,
+    kEND,
+    kF0 = 10,
+    kBACKSPACE = 35,
+    kSCRNDOWN,
+    kSCRNUP,
+    kENTER,
+    kESC,
+    kTAB,
 };
 static_assert(kTAB == ZKEY_COUNT - 1, "");
 
 void init_zkey() {
-    static const char *const fkeys[25] = {
-        "f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
-        "f13", "f14", "f15", "f16", "f17", "f18", "f19", "f20", "f21", "f22", "f23", "f24"};
-    static const char *const first[10] = {"error", "up", "down", "left", "right",
-                                          "del", "ins", "clear", "home", "end"};
+    static const char *const fkeys[25] = {"f0",  "f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "f7",  "f8",
+                                          "f9",  "f10", "f11", "f12", "f13", "f14", "f15", "f16", "f17",
+                                          "f18", "f19", "f20", "f21", "f22", "f23", "f24"};
+    static const char *const first[10] = {"error", "up",  "down",  "left", "right",
+                                          "del",   "ins", "clear", "home", "end"};
     static const char *const last[6] = {"backspace", "scrndown", "scrnup", "enter", "esc", "tab"};
     int i = 0;
     for (const char *k : first) zkey[i++] = k;
@@ -69,7 +84,8 @@ static void key_name(int c, bool keycode, char *out, size_t size) {
     case KEY_HOME: k = kHOME; break;
     case KEY_END: k = kEND; break;
     case KEY_BACKSPACE: k = kBACKSPACE; break;
-    case KEY_IL: case KEY_IC: k = kINS; break;
+    case KEY_IL:
+    case KEY_IC: k = kINS; break;
     case KEY_DC: k = kDEL; break;
     case KEY_CLEAR: k = kCLEAR; break;
     case KEY_NPAGE: k = kSCRNDOWN; break;
@@ -83,14 +99,10 @@ static void key_name(int c, bool keycode, char *out, size_t size) {
         if (c >= KEY_F(0) && c <= KEY_F(24)) k = kF0 + (c - KEY_F(0));
         break;
     }
-    if (k >= 0)
-        std::snprintf(out, size, "%s", zkey[k]);
-    else if (c >= 32 && c < 127)
-        std::snprintf(out, size, "%c", c);
-    else if (c >= 0 && c < 511)
-        std::snprintf(out, size, "key%x", c);
-    else
-        out[0] = 0;
+    if (k >= 0) std::snprintf(out, size, "%s", zkey[k]);
+    else if (c >= 32 && c < 127) std::snprintf(out, size, "%c", c);
+    else if (c >= 0 && c < 511) std::snprintf(out, size, "key%x", c);
+    else out[0] = 0;
 }
 
 static double now_seconds() {

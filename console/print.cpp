@@ -49,7 +49,8 @@ static void format_number(char *buf, size_t size, double x) {
         char digits[16];
         int n = 0;
         unsigned long u = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
-        do digits[n++] = (char)('0' + u % 10); while ((u /= 10) != 0);
+        do digits[n++] = (char)('0' + u % 10);
+        while ((u /= 10) != 0);
         size_t len = 0;
         if (v < 0 && len + 1 < size) buf[len++] = '-';
         while (n > 0 && len + 1 < size) buf[len++] = digits[--n];
@@ -120,8 +121,6 @@ void print(command *cmd) {
         write_text("\t");
         last = pkTAB;
         break;
-    default:
-        errorf(ERR, "print of unknown kind %d", cmd->tag2);
-        break;
+    default: errorf(ERR, "print of unknown kind %d", cmd->tag2); break;
     }
 }

@@ -27,13 +27,13 @@ int screen_colours = 0;
 bool screen_utf8 = false;
 int stdfc = 1, stdbc = 0;
 static SCREEN *screen = nullptr;
-static bool shell_mode = false;   // the terminal is lent to the shell or a message
+static bool shell_mode = false; // the terminal is lent to the shell or a message
 
-static const char *const colour_names[8][2] = {
-    {"black", "bla"}, {"white", "whi"}, {"red", "red"}, {"blue", "blu"},
-    {"green", "gre"}, {"yellow", "yel"}, {"cyan", "cya"}, {"magenta", "mag"}};
+static const char *const colour_names[8][2] = {{"black", "bla"}, {"white", "whi"},  {"red", "red"},
+                                               {"blue", "blu"},  {"green", "gre"},  {"yellow", "yel"},
+                                               {"cyan", "cya"},  {"magenta", "mag"}};
 static const char *const colour_short[8] = {"Bla", "Whi", "Red", "Blu", "Gre", "Yel", "Cya", "Mag"};
-static const int curses_colour[8] = {COLOR_BLACK, COLOR_WHITE, COLOR_RED, COLOR_BLUE,
+static const int curses_colour[8] = {COLOR_BLACK, COLOR_WHITE,  COLOR_RED,  COLOR_BLUE,
                                      COLOR_GREEN, COLOR_YELLOW, COLOR_CYAN, COLOR_MAGENTA};
 
 int name2zc(char *name) {
@@ -57,8 +57,7 @@ const char *zc2short(int zc) {
     static char buffers[2][4];
     static int which = 0;
     which = 1 - which;
-    std::snprintf(buffers[which], sizeof buffers[which], "%s",
-                  zc >= 0 && zc < 8 ? colour_short[zc] : "***");
+    std::snprintf(buffers[which], sizeof buffers[which], "%s", zc >= 0 && zc < 8 ? colour_short[zc] : "***");
     return buffers[which];
 }
 
@@ -173,7 +172,7 @@ static void resync_cursor() {
     y = curses.getcury(curses.stdscr()), x = curses.getcurx(curses.stdscr());
     curses.wrefresh(curses.stdscr());
     curses.mvcur(-1, -1, y, x);
-    std::fflush(stdout);   // mvcur writes through stdio
+    std::fflush(stdout); // mvcur writes through stdio
 }
 
 int curinized = 0;
@@ -287,7 +286,7 @@ void screen_readline(char *buf, int size) {
     curses.leaveok(curses.stdscr(), FALSE);
     curses.wrefresh(curses.stdscr());
     int n = 0;
-    bool ended = false;   // the input itself ended (no line to give)
+    bool ended = false; // the input itself ended (no line to give)
     for (;;) {
         int c = curses.wgetch(curses.stdscr());
         if (c == CURSES_FAIL) {
@@ -369,26 +368,26 @@ void colour(command *cmd) {
         } else {
             int f = name2zc(fore);
             int b = tag == 3 ? name2zc(back) : stdbc;
-            if (f < 0)
-                errorf(ERR, "unknown foreground colour: '%s'", fore);
-            else if (b < 0)
-                errorf(ERR, "unknown background colour: '%s'", back);
-            else
-                curses.wattrset(curses.stdscr(), colour_pair(8 * f + b));
+            if (f < 0) errorf(ERR, "unknown foreground colour: '%s'", fore);
+            else if (b < 0) errorf(ERR, "unknown background colour: '%s'", back);
+            else curses.wattrset(curses.stdscr(), colour_pair(8 * f + b));
         }
     }
     my_free(back);
     my_free(fore);
 }
 
-static bool on_screen(long long x, long long y) { return x >= 0 && y >= 0 && x < curses.COLS() && y < curses.LINES(); }
+static bool on_screen(long long x, long long y) {
+    return x >= 0 && y >= 0 && x < curses.COLS() && y < curses.LINES();
+}
 
 static wchar_t char_at(int y, int x) {
     cchar_t cell;
     wchar_t wch[CCHARW_MAX + 1] = {0};
     attr_t attrs = 0;
     short pair = 0;
-    if (curses.mvwin_wch(curses.stdscr(), y, x, &cell) == CURSES_FAIL || curses.getcchar(&cell, wch, &attrs, &pair, nullptr) == CURSES_FAIL)
+    if (curses.mvwin_wch(curses.stdscr(), y, x, &cell) == CURSES_FAIL ||
+        curses.getcchar(&cell, wch, &attrs, &pair, nullptr) == CURSES_FAIL)
         return L' ';
     return wch[0];
 }
@@ -433,8 +432,8 @@ char *getscreen_string(int x1, int y1, int x2, int y2) {
             wchar_t wch[CCHARW_MAX + 1] = {0};
             attr_t attrs = 0;
             if (curses.mvwin_wch(curses.stdscr(), (int)y, (int)x, &cell) != CURSES_FAIL &&
-                curses.getcchar(&cell, wch, &attrs, &pair, nullptr) != CURSES_FAIL && printable((wint_t)wch[0]) &&
-                !(::wcwidth(wch[0]) == 2 && right_half((int)y, (int)x))) {
+                curses.getcchar(&cell, wch, &attrs, &pair, nullptr) != CURSES_FAIL &&
+                printable((wint_t)wch[0]) && !(::wcwidth(wch[0]) == 2 && right_half((int)y, (int)x))) {
                 std::mbstate_t st{};
                 size_t n = std::wcrtomb(c, wch[0], &st);
                 c[n == (size_t)-1 || n == 0 ? (c[0] = ' ', 1) : n] = 0;
@@ -529,6 +528,7 @@ void putchars(command *cmd) {
     curses.scrollok(curses.stdscr(), TRUE);
     curses.wattrset(curses.stdscr(), default_attribute());
     long long ny = (long long)y + h, nx = (long long)x + w;
-    if (ny >= 0 && ny < curses.LINES() && nx >= 0 && nx < curses.COLS()) curses.wmove(curses.stdscr(), (int)ny, (int)nx);
+    if (ny >= 0 && ny < curses.LINES() && nx >= 0 && nx < curses.COLS())
+        curses.wmove(curses.stdscr(), (int)ny, (int)nx);
     curses.wrefresh(curses.stdscr());
 }

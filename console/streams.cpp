@@ -305,8 +305,9 @@ void myseek(command *cmd) {
         std::snprintf(text, sizeof text, "stream %d not open", n);
         set_error(11, text);
     } else if (valid_stream(n)) {
-        long long where = offset >= 9.2e18 ? LLONG_MAX : offset <= -9.2e18 ? LLONG_MIN
-                        : (offset == offset ? (long long)offset : 0);
+        long long where = offset >= 9.2e18    ? LLONG_MAX
+                          : offset <= -9.2e18 ? LLONG_MIN
+                                              : (offset == offset ? (long long)offset : 0);
         if (stream_modes[n] == smCLOSED || !streams[n]) {
             std::snprintf(text, sizeof text, "stream %d not open", n);
             set_error(11, text);

@@ -28,8 +28,9 @@ bool find_bound_program(const char *path, long *offset, long *length) {
     long end = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
     long got = end < want ? end : want;
-    if (got > 0 && std::fseek(f, end - got, SEEK_SET) == 0 && std::fread(tail, 1, (size_t)got, f) == (size_t)got &&
-        got >= marker_len && std::memcmp(tail + got - marker_len, marker, (size_t)marker_len) == 0) {
+    if (got > 0 && std::fseek(f, end - got, SEEK_SET) == 0 &&
+        std::fread(tail, 1, (size_t)got, f) == (size_t)got && got >= marker_len &&
+        std::memcmp(tail + got - marker_len, marker, (size_t)marker_len) == 0) {
         // Back from the marker: "\n", the digits, "rem ", "\nend\n".
         long digits_end = got - marker_len - 1;
         long p = digits_end;
@@ -85,10 +86,8 @@ int mybind_file(const char *output) {
         return 0;
     }
     const char *victim = nullptr;
-    if (same_file(output, interpreter_path))
-        victim = interpreter_path;
-    else if (same_file(output, main_file_name))
-        victim = main_file_name;
+    if (same_file(output, interpreter_path)) victim = interpreter_path;
+    else if (same_file(output, main_file_name)) victim = main_file_name;
     for (libfile *l = libfile_first ? libfile_first->next : nullptr; !victim && l; l = l->next)
         if (same_file(output, l->path)) victim = l->path;
     if (victim) {
@@ -113,7 +112,8 @@ int mybind_file(const char *output) {
         std::fclose(prog);
         return 0;
     }
-    if (infolevel >= DEBUG) errorf(NOTE, "binding %s and %s into %s", interpreter_path, main_file_name, output);
+    if (infolevel >= DEBUG)
+        errorf(NOTE, "binding %s and %s into %s", interpreter_path, main_file_name, output);
     // A bound interpreter contributes only itself, not the program it carries.
     long self_size = -1;
     if (is_bound && bound_length > 0) self_size = bound_offset;

@@ -4,13 +4,13 @@
 
 struct ZuvInterface;
 
-extern char *interpreter_path;  // the interpreter's own file
-extern char *main_file_name;    // the program's file
+extern char *interpreter_path; // the interpreter's own file
+extern char *main_file_name;   // the program's file
 extern char library_default[200];
-extern char *to_bind;           // -bind: the file to write
-extern char *explicit_text;     // text given with -execute (`explicit` is a C++ keyword)
-extern int enterkeyflag;        // -enter: wait for RETURN at the end
-extern int bison_trace;         // -infolevel bison
+extern char *to_bind;       // -bind: the file to write
+extern char *explicit_text; // text given with -execute (`explicit` is a C++ keyword)
+extern int enterkeyflag;    // -enter: wait for RETURN at the end
+extern int bison_trace;     // -infolevel bison
 
 // The interpreter thread's entry: the whole run.
 int mmain(int argc, char **argv, ZuvInterface *application);

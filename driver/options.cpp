@@ -34,13 +34,12 @@ int equal(const char *name, const char *word, int minimum) {
 
 static const char *banner = ZUV_BANNER;
 
-static const char *licence =
-    "zuv may be copied under the terms of the MIT License:\n\n"
-    "Permission is hereby granted, free of charge, to any person obtaining a copy\n"
-    "of this software and associated documentation files, to deal in the software\n"
-    "without restriction, including without limitation the rights to use, copy,\n"
-    "modify, merge, publish, distribute, sublicense, and/or sell copies of it.\n\n"
-    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND.\n";
+static const char *licence = "zuv may be copied under the terms of the MIT License:\n\n"
+                             "Permission is hereby granted, free of charge, to any person obtaining a copy\n"
+                             "of this software and associated documentation files, to deal in the software\n"
+                             "without restriction, including without limitation the rights to use, copy,\n"
+                             "modify, merge, publish, distribute, sublicense, and/or sell copies of it.\n\n"
+                             "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND.\n";
 
 static void usage() {
     std::fputs("\nUsage:        zuv [OPTIONS] [FILENAME [ARGUMENTS]]\n\n", stderr);
@@ -71,10 +70,8 @@ static void do_help(const char *word) {
         std::string part = w.substr(second);
         if (equal("-license", part.c_str(), 2) || equal("-licence", part.c_str(), 2))
             std::fprintf(stderr, "\n%s\n", licence);
-        else if (equal("-usage", part.c_str(), 2))
-            usage();
-        else
-            errorf(ERR, "unknown or ambigous option '%s' (type 'zuv -help' for help)", word);
+        else if (equal("-usage", part.c_str(), 2)) usage();
+        else errorf(ERR, "unknown or ambigous option '%s' (type 'zuv -help' for help)", word);
         return;
     }
     if (equal("-version", w.c_str(), 2)) {
@@ -108,7 +105,7 @@ void parse_arguments(int argc, char **argv) {
             any = true;
             i = j;
         }
-        if (!any) words.push_back(first);  // an empty first argument stays a word
+        if (!any) words.push_back(first); // an empty first argument stays a word
     }
     for (int i = 2; i < argc; i++) words.push_back(argv[i]);
 
@@ -123,8 +120,8 @@ void parse_arguments(int argc, char **argv) {
             add_argument(w);
             continue;
         }
-        if (equal("-help", w, -2) || equal("-?", w, 2) || equal("-version", w, 2) || equal("-licence", w, 4) ||
-            equal("-license", w, 4)) {
+        if (equal("-help", w, -2) || equal("-?", w, 2) || equal("-version", w, 2) ||
+            equal("-licence", w, 4) || equal("-license", w, 4)) {
             do_help(w);
             end_it();
         } else if (equal("-check", w, 2)) {
@@ -169,8 +166,8 @@ void parse_arguments(int argc, char **argv) {
                 end_it();
             }
             std::snprintf(library_path, sizeof library_path, "%s", words[++i].c_str());
-        } else if (!print_docu && (words[i] == "-doc" || words[i] == "-docu" || words[i].rfind("-doc_", 0) == 0 ||
-                                   words[i].rfind("-docu_", 0) == 0)) {
+        } else if (!print_docu && (words[i] == "-doc" || words[i] == "-docu" ||
+                                   words[i].rfind("-doc_", 0) == 0 || words[i].rfind("-docu_", 0) == 0)) {
             print_docu = 1;
             if (words[i] == "-doc" || words[i] == "-docu") {
                 if (i + 1 >= words.size()) {
@@ -182,7 +179,7 @@ void parse_arguments(int argc, char **argv) {
             } else {
                 hold_docu = 1;
                 set_main_file_name(w + (words[i].rfind("-docu_", 0) == 0 ? 6 : 5));
-                i--;  // the same word again, now as the program file
+                i--; // the same word again, now as the program file
                 words[i + 1] = w;
                 continue;
             }
@@ -235,7 +232,8 @@ int isbound() {
     if (!interpreter_path || !*interpreter_path) error(FATAL, "interpreter_path is not set !");
     FILE *f = std::fopen(interpreter_path, "rb");
     if (!f) {
-        errorf(WARNING, "Couldn't open '%s' to check, if it is bound: %s", interpreter_path, std::strerror(errno));
+        errorf(WARNING, "Couldn't open '%s' to check, if it is bound: %s", interpreter_path,
+               std::strerror(errno));
         return 0;
     }
     std::fclose(f);

@@ -31,7 +31,7 @@ char *explicit_text = nullptr;
 int enterkeyflag = 0;
 int bison_trace = 0;
 
-static int terminal_key_child = 0;  // set in a child process of the terminal key reader
+static int terminal_key_child = 0; // set in a child process of the terminal key reader
 
 // The run's time stamps are whole seconds.
 static double now() { return (double)std::time(nullptr); }
@@ -82,9 +82,9 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
 
     if (to_bind) {
         if (mybind_file(to_bind))
-            errorf(INFO, "Successfully bound '%s' and '%s' into '%s'", interpreter_path, main_file_name, to_bind);
-        else
-            errorf(ERR, "could not bind '%s' and '%s' into '%s'", interpreter_path, main_file_name, to_bind);
+            errorf(INFO, "Successfully bound '%s' and '%s' into '%s'", interpreter_path, main_file_name,
+                   to_bind);
+        else errorf(ERR, "could not bind '%s' and '%s' into '%s'", interpreter_path, main_file_name, to_bind);
         end_it();
     }
 
@@ -97,8 +97,7 @@ int mmain(int argc, char **argv, ZuvInterface *application) {
             std::printf("Check for possible compatibility problems done\n"
                         "Program will not be executed, %d possible problem(s) reported\n",
                         warning_count);
-        else
-            error(ERR, "Program not executed");
+        else error(ERR, "Program not executed");
     }
     program_state = 4;
     errorf(NOTE, "%d debug(s), %d note(s), %d warning(s), %d error(s)", debug_count, note_count,
@@ -130,7 +129,8 @@ void initialize() {
 static void read_one_char() {
     std::fflush(stdout);
     int c;
-    do c = std::getchar(); while (c != '\n' && c != EOF);
+    do c = std::getchar();
+    while (c != '\n' && c != EOF);
 }
 
 void end_it() {

@@ -19,7 +19,7 @@ const char *readSignature(int argc, char **argv) {
         char text[1025];
         size_t n = std::fread(text, 1, 1024, f);
         std::fclose(f);
-        text[n] = 0;  // the text also ends at its first zero byte
+        text[n] = 0; // the text also ends at its first zero byte
         const char *mime = strcasestr(text, "MIMETYPE");
         const char *q1 = mime ? std::strchr(mime, '"') : nullptr;
         const char *q2 = q1 ? std::strchr(q1 + 1, '"') : nullptr;
@@ -49,7 +49,8 @@ char *find_interpreter(const char *argv0) {
         size_t start = 0;
         while (start <= all.size()) {
             size_t colon = all.find(':', start);
-            std::string dir = all.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            std::string dir =
+                all.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             std::string candidate = dir;
             if (candidate.empty() || candidate.back() != '/') candidate += '/';
             candidate += argv0;

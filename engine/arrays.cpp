@@ -20,24 +20,21 @@ static const uint64_t MAX_ELEMENTS = 2147483647u;
 
 // Element storage is zero-filled by calloc: 0.0 for numbers, null (empty)
 // for strings, and pages of a big array are only touched when written.
-static void *alloc_elements(size_t count, size_t size)
-{
+static void *alloc_elements(size_t count, size_t size) {
     if (count == 0) return nullptr;
     void *p = calloc(count, size);
     if (!p) errorf(FATAL, "Can't malloc %zu bytes of memory", count * size);
     return p;
 }
 
-array *create_array(char type, int dimensions)
-{
+array *create_array(char type, int dimensions) {
     array *arr = new (my_malloc(sizeof(array))) array();
     arr->type = type;
     arr->dimensions = dimensions;
     return arr;
 }
 
-static void free_elements(array *arr)
-{
+static void free_elements(array *arr) {
     if (arr->type == 's' && arr->pointer) {
         char **s = array_strings(arr);
         for (size_t i = 0; i < arr->total; i++) my_free(s[i]);
@@ -47,15 +44,13 @@ static void free_elements(array *arr)
     arr->total = 0;
 }
 
-void free_array(array *arr)
-{
+void free_array(array *arr) {
     if (!arr) return;
     free_elements(arr);
     my_free(arr);
 }
 
-size_t ind_to_off(const array *arr, const int *indices)
-{
+size_t ind_to_off(const array *arr, const int *indices) {
     size_t off = 0, mult = 1;
     for (int k = 0; k < arr->dimensions; k++) {
         off += (size_t)indices[k] * mult;
@@ -64,8 +59,7 @@ size_t ind_to_off(const array *arr, const int *indices)
     return off;
 }
 
-void off_to_ind(const array *arr, size_t offset, int *indices)
-{
+void off_to_ind(const array *arr, size_t offset, int *indices) {
     size_t mult = 1;
     for (int k = 0; k < arr->dimensions - 1; k++) mult *= (size_t)arr->bounds[k];
     for (int k = arr->dimensions - 1; k >= 0; k--) {
@@ -75,21 +69,18 @@ void off_to_ind(const array *arr, size_t offset, int *indices)
     }
 }
 
-const char *array_string(const array *arr, size_t offset)
-{
+const char *array_string(const array *arr, size_t offset) {
     const char *s = ((char *const *)arr->pointer)[offset];
     return s ? s : "";
 }
 
-void array_set_string(array *arr, size_t offset, char *text)
-{
+void array_set_string(array *arr, size_t offset, char *text) {
     char **s = array_strings(arr);
     my_free(s[offset]);
     s[offset] = text;
 }
 
-void string_array_reset_1d(array *arr, int count)
-{
+void string_array_reset_1d(array *arr, int count) {
     if (count < 0) count = 0;
     free_elements(arr);
     arr->type = 's';
@@ -100,8 +91,7 @@ void string_array_reset_1d(array *arr, int count)
     arr->total = arr->pointer ? (size_t)count : 0;
 }
 
-array *create_string_array_1d(const char *name, int count)
-{
+array *create_string_array_1d(const char *name, int count) {
     symbol *s = get_sym(name, syARRAY, 3);
     if (!s) return nullptr;
     if (!s->pointer) s->pointer = create_array('s', 1);
@@ -111,8 +101,7 @@ array *create_string_array_1d(const char *name, int count)
 }
 
 // Index count of an array command: open (-1) until its first run.
-static bool index_count(command *cmd, bool skip_top)
-{
+static bool index_count(command *cmd, bool skip_top) {
     if (cmd->tag >= 0) return true;
     int n = count_args(skip_top);
     if (n < 0) {
@@ -123,8 +112,7 @@ static bool index_count(command *cmd, bool skip_top)
     return true;
 }
 
-void dim(command *cmd)
-{
+void dim(command *cmd) {
     if (!index_count(cmd, false)) return;
     int n = cmd->tag;
     bool local = cmd->tag2 == 'd' || cmd->tag2 == 's';
@@ -175,7 +163,7 @@ void dim(command *cmd)
         if (old && old->bounds[k] >= counts[k]) counts[k] = old->bounds[k];
         else grows = true;
     }
-    if (!grows) return;   // dim never shrinks and never clears
+    if (!grows) return; // dim never shrinks and never clears
 
     uint64_t total = n > 0 ? 1 : 0;
     for (int k = 0; k < n && !too_large; k++) {
@@ -187,7 +175,9 @@ void dim(command *cmd)
         double asked = 1;
         for (int k = 0; k < n; k++) asked *= (double)counts[k];
         if (elements > asked) asked = elements;
-        errorf(ERR, asked < 1e18 ? "array '%s()' is too large (%.0f elements)" : "array '%s()' is too large (%g elements)",
+        errorf(ERR,
+               asked < 1e18 ? "array '%s()' is too large (%.0f elements)"
+                            : "array '%s()' is too large (%g elements)",
                strip(name), asked);
         return;
     }
@@ -230,9 +220,7 @@ void dim(command *cmd)
     sym->pointer = arr;
 }
 
-
-void doarray(command *cmd)
-{
+void doarray(command *cmd) {
     if (numeric_element(cmd)) return;
     const char *name = cmd->name ? cmd->name : "";
     symbol *sym = cached_symbol(cmd);
@@ -269,7 +257,7 @@ void doarray(command *cmd)
     }
 
     double number = 0;
-    char *text = nullptr;   // taken over from the popped entry
+    char *text = nullptr; // taken over from the popped entry
     if (mode == 1) {
         number = pop(stNUMBER)->value;
     } else if (mode == 3) {
@@ -293,15 +281,11 @@ void doarray(command *cmd)
 
     bool strings = arr->type == 's';
     switch (mode) {
-    case 0:
-        push_number(strings ? 0.0 : array_numbers(arr)[off]);
-        break;
+    case 0: push_number(strings ? 0.0 : array_numbers(arr)[off]); break;
     case 1:
         if (!strings) array_numbers(arr)[off] = number;
         break;
-    case 2:
-        push_string_copy(strings ? array_string(arr, off) : "");
-        break;
+    case 2: push_string_copy(strings ? array_string(arr, off) : ""); break;
     case 3:
         if (strings) array_set_string(arr, off, text ? text : my_strdup(""));
         else my_free(text);
@@ -316,13 +300,11 @@ void doarray(command *cmd)
         e->owner = nullptr;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-void query_array(command *cmd)
-{
+void query_array(command *cmd) {
     int n = 0;
     if (cmd->type == ARRAYSIZE) n = trunc_int(pop(stNUMBER)->value);
     stackentry *ref = pop(stSTRING_OR_NUMBER_ARRAYREF);

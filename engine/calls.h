@@ -8,10 +8,10 @@ struct command;
 
 // Flags of find_label: which kinds of the label chain may match.
 enum label_match {
-    smSUB = 1,     // USER_FUNCTION (the entry of a subroutine)
-    smLINK = 2,    // cSUBLINK; yields the command after it (the aliased entry)
-    smLABEL = 4,   // LABEL
-    smGLOBAL = 8,  // compare the searched name without its "@..." part
+    smSUB = 1,    // USER_FUNCTION (the entry of a subroutine)
+    smLINK = 2,   // cSUBLINK; yields the command after it (the aliased entry)
+    smLABEL = 4,  // LABEL
+    smGLOBAL = 8, // compare the searched name without its "@..." part
 };
 
 // First command of the label chain, in compilation order, that a flag
@@ -25,7 +25,7 @@ command *find_label_either(const char *name);
 // memory; a million frames stay within a few hundred megabytes.
 constexpr int MAX_RETURN_DEPTH = 1000000;
 extern int return_depth;
-extern int call_depth;   // the subroutine return addresses among them
+extern int call_depth; // the subroutine return addresses among them
 
 // Pushes a return address of `type` (gosub or subroutine) naming `cmd`;
 // false (error reported) when the depth limit is reached.
@@ -41,8 +41,7 @@ void call_subroutine(command *cmd);
 // Truncates toward zero to a 32-bit integer, like every integer argument:
 // a value outside the int range, infinity or NaN becomes INT_MIN (so a NaN
 // index is out of range instead of quietly meaning element 0).
-inline int trunc_int(double v)
-{
+inline int trunc_int(double v) {
     if (!(v > -2147483649.0 && v < 2147483648.0)) return -2147483647 - 1;
     return (int)v;
 }

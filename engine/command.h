@@ -37,7 +37,7 @@ struct command {
     // exit), or main_epoch.
     uint64_t cache_stamp = 0;
     const uint64_t *cache_epoch = &main_epoch;
-    bool name_pooled = false;    // `name` is the symbol pool's copy
+    bool name_pooled = false; // `name` is the symbol pool's copy
     // Run-time, on a subroutine's entry: its entry sequence read once, for
     // the quick call (see quick_call); null until the first call.
     const struct call_plan *plan = nullptr;
@@ -56,11 +56,11 @@ struct libfile {
 };
 
 // List state.
-extern command *cmdroot;  // first record
-extern command *cmdhead;  // empty record after the last filled one
-extern command *lastcmd;  // last filled record
-extern command *current;  // record being executed
-extern command *lastref;  // last record of the reference chain
+extern command *cmdroot; // first record
+extern command *cmdhead; // empty record after the last filled one
+extern command *lastcmd; // last filled record
+extern command *current; // record being executed
+extern command *lastref; // last record of the reference chain
 extern int commandcount;
 extern const char *explanation[COMMAND_TYPES];
 
@@ -71,7 +71,7 @@ extern int is_bound;           // the program was bound to the interpreter
 
 command *add_command(int type, const char *name);
 libfile *new_file(const char *path, const char *short_name);
-void init_commands();          // cmdroot, cmdhead, the name table
+void init_commands(); // cmdroot, cmdhead, the name table
 // The executor loop; `instead`, when given, runs in place of the program.
 void run_it(void (*instead)() = nullptr);
 // Debug trace of one command: its name and the top of the value stack.

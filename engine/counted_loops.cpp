@@ -15,7 +15,8 @@ static int compile_counted_head(command *h, counted_head &out) {
         op.value = nullptr;
         op.cmd = p;
         switch (p->type) {
-        case PUSHDBL: case PUSHDBLSYM:
+        case PUSHDBL:
+        case PUSHDBLSYM:
             op.kind = opLOAD;
             if (p->type == PUSHDBL) {
                 op.value = static_cast<const double *>(p->pointer);
@@ -28,8 +29,14 @@ static int compile_counted_head(command *h, counted_head &out) {
             op.slot = d;
             if (++d > counted_head::max_depth) return HEAD_OTHER;
             break;
-        case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV:
-            op.kind = p->type == DBLADD ? opADD : p->type == DBLMIN ? opMIN : p->type == DBLMUL ? opMUL : opDIV;
+        case DBLADD:
+        case DBLMIN:
+        case DBLMUL:
+        case DBLDIV:
+            op.kind = p->type == DBLADD   ? opADD
+                      : p->type == DBLMIN ? opMIN
+                      : p->type == DBLMUL ? opMUL
+                                          : opDIV;
             if (--d < 1) return HEAD_OTHER;
             op.slot = d - 1;
             break;
@@ -38,8 +45,7 @@ static int compile_counted_head(command *h, counted_head &out) {
             if (d < 1) return HEAD_OTHER;
             op.slot = d - 1;
             break;
-        default:
-            return HEAD_OTHER;
+        default: return HEAD_OTHER;
         }
     }
     out.ops[n].kind = opEND;
@@ -110,4 +116,3 @@ __attribute__((noinline)) command *first_loop_head_pass(command *j, command *h) 
     if (command *n = counted_loop_pass(counted_heads.back())) return n;
     return h;
 }
-

@@ -32,30 +32,30 @@ enum { opEND, opLOAD, opSYM, opADD, opMIN, opMUL, opDIV, opNEG };
 struct head_op {
     int kind;
     int slot;
-    const double *value;        // opLOAD: a number, or a fixed variable's value
-    const command *cmd;         // opSYM: the command holding the cache
+    const double *value; // opLOAD: a number, or a fixed variable's value
+    const command *cmd;  // opSYM: the command holding the cache
 };
 
 // A value of the usual forms, read without the op list: a load, a load
 // negated, or an operator on two loads.
 struct head_value {
-    int kind;                   // opLOAD, opNEG or the operator
+    int kind; // opLOAD, opNEG or the operator
     const double *a, *b;
 };
 
 struct counted_head {
     static constexpr int max_ops = 12, max_depth = 8;
-    bool shaped = false;        // each value one of the usual forms (values)
-    bool one_op = false;        // shaped, and at most one value is not a plain load:
-    int op_slot = 0;            // that one (with op_kind not opLOAD), if any
+    bool shaped = false; // each value one of the usual forms (values)
+    bool one_op = false; // shaped, and at most one value is not a plain load:
+    int op_slot = 0;     // that one (with op_kind not opLOAD), if any
     int op_kind = opLOAD;
-    bool fixed = false;         // the loop variable's commands are of the main program
-    bool reads_main = false;    // some value read through a kept symbol (fixed_symbol)
+    bool fixed = false;      // the loop variable's commands are of the main program
+    bool reads_main = false; // some value read through a kept symbol (fixed_symbol)
     head_op ops[max_ops + 1];
     head_value values[3];
-    double *var = nullptr;      // fixed: the loop variable
+    double *var = nullptr; // fixed: the loop variable
     command *skip, *load0, *inc, *store, *load;
-    command *body, *past;       // where DECIDE continues: on, or out of the loop
+    command *body, *past; // where DECIDE continues: on, or out of the loop
 };
 
 // A command is the main program's while its epoch is (a subroutine's
@@ -130,7 +130,7 @@ inline bool head_value_of(const head_value &hv, double &v) {
 // is unusual; nothing is changed before the store, so the commands can then
 // run one by one.
 __attribute__((always_inline)) inline command *counted_loop_pass(const counted_head &hd) {
-    if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr;   // a first pass
+    if (hd.skip->tag2 == 1 || hd.inc->tag2 == 1) return nullptr; // a first pass
     // The head's commands are all of one subroutine or of the main program.
     if (hd.reads_main && !still_main(hd.store)) return nullptr;
     double v[counted_head::max_depth];

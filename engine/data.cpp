@@ -23,10 +23,8 @@ void readdata(command *cmd) {
         error(ERR, "type of READ and DATA don't match");
         return;
     }
-    if (item->tag2 == 'd')
-        push_number(item->pointer ? *static_cast<double *>(item->pointer) : 0);
-    else
-        push_string_copy(static_cast<const char *>(item->pointer));
+    if (item->tag2 == 'd') push_number(item->pointer ? *static_cast<double *>(item->pointer) : 0);
+    else push_string_copy(static_cast<const char *>(item->pointer));
     lib->data_pointer = item->chain;
 }
 

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-
 static const char *type_name(int type) {
     return type >= 0 && type < COMMAND_TYPES ? explanation[type] : "???";
 }
@@ -145,42 +144,41 @@ static void init_handlers() {
 // caller continues in the other form.
 
 #ifdef ZUV_FUZZ
-#define FUZZ_STEP()                                                \
-    if (fuzz_steps_left >= 0 && --fuzz_steps_left < 0) {           \
-        endreason = ENDREASON_END;                                 \
-        return false;                                              \
+#define FUZZ_STEP()                                      \
+    if (fuzz_steps_left >= 0 && --fuzz_steps_left < 0) { \
+        endreason = ENDREASON_END;                       \
+        return false;                                    \
     }
 #else
 #define FUZZ_STEP()
 #endif
 
-#define DISPATCH()                                                           \
-    {                                                                        \
-        c = current;                                                         \
-        FUZZ_STEP()                                                          \
-        if (tracing) std_diag("executing", c->type, c->name);                \
-        if (__builtin_expect((unsigned)c->type >= (unsigned)COMMAND_TYPES, 0)) \
-            goto other;                                                      \
-        goto *labels[c->type];                                               \
+#define DISPATCH()                                                                         \
+    {                                                                                      \
+        c = current;                                                                       \
+        FUZZ_STEP()                                                                        \
+        if (tracing) std_diag("executing", c->type, c->name);                              \
+        if (__builtin_expect((unsigned)c->type >= (unsigned)COMMAND_TYPES, 0)) goto other; \
+        goto *labels[c->type];                                                             \
     }
 // A numeric statement or condition starting at this push: in one step
 // (see the fused block below).
-#define FUSED()                                                        \
-    if (!tracing) {                                                    \
+#define FUSED()                                                                      \
+    if (!tracing) {                                                                  \
         if (__builtin_expect(c->fused != FUSED_LIST, 0) && c->fused != FUSED_NONE) { \
-            read_fused(c);                                             \
-            if (c->fused == FUSED_LIST)                                \
-                for (fused_op *o = c->fused_list->ops;; o++) {         \
-                    o->code = fused_code[o->kind];                     \
-                    if (o->kind >= FX_STORE) break;                    \
-                }                                                      \
-        }                                                              \
-        if (c->fused == FUSED_LIST) {                                  \
-            fx = c->fused_list;                                        \
-            fop = fx->ops;                                             \
-            ft = fst - 1;                                              \
-            goto *fop->code;                                           \
-        }                                                              \
+            read_fused(c);                                                           \
+            if (c->fused == FUSED_LIST)                                              \
+                for (fused_op *o = c->fused_list->ops;; o++) {                       \
+                    o->code = fused_code[o->kind];                                   \
+                    if (o->kind >= FX_STORE) break;                                  \
+                }                                                                    \
+        }                                                                            \
+        if (c->fused == FUSED_LIST) {                                                \
+            fx = c->fused_list;                                                      \
+            fop = fx->ops;                                                           \
+            ft = fst - 1;                                                            \
+            goto * fop->code;                                                        \
+        }                                                                            \
     }
 #define NEXT()             \
     {                      \
@@ -205,12 +203,11 @@ static command *call_shape(command *m) {
 
 // A value just computed that a subroutine returns (`return x`,
 // `return a + b`): the exit sequence right after it is taken at once.
-#define RETURN_OR_NEXT()                                                             \
-    {                                                                                \
-        command *n = c->next;                                                        \
-        if (!tracing && n->type == CLEARREFS && !quick_off[QF_CALL] && quick_return(n)) \
-            DISPATCH();                                                              \
-        NEXT();                                                                      \
+#define RETURN_OR_NEXT()                                                                            \
+    {                                                                                               \
+        command *n = c->next;                                                                       \
+        if (!tracing && n->type == CLEARREFS && !quick_off[QF_CALL] && quick_return(n)) DISPATCH(); \
+        NEXT();                                                                                     \
     }
 
 // Where a truth value v just left on top goes on at `s`: when `s` is the
@@ -240,7 +237,7 @@ __attribute__((always_inline)) static inline command *fold_operand(command *op, 
     } else if (t == DBLMUL) {
         r = a * k;
     } else if (t == DBLDIV) {
-        if (!(std::fabs(k) >= DBL_MIN)) return nullptr;   // the handler reports it
+        if (!(std::fabs(k) >= DBL_MIN)) return nullptr; // the handler reports it
         r = a / k;
     } else if (t == LT) {
         v = a < k;
@@ -294,8 +291,7 @@ static inline stackentry *push_spare_slot() {
     return e;
 }
 
-template <bool tracing>
-static bool run_commands() {
+template <bool tracing> static bool run_commands() {
     static void *labels[COMMAND_TYPES];
     static const void *fused_code[FX_KINDS];
     // The fused run being evaluated: its list, operation and value stack.
@@ -309,11 +305,12 @@ static bool run_commands() {
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
         static const void *const fused_labels[FX_KINDS] = {
-            &&fx_load, &&fx_sym, &&fx_add, &&fx_sub, &&fx_mul, &&fx_div, &&fx_lt, &&fx_gt, &&fx_le,
-            &&fx_ge, &&fx_eq, &&fx_ne, &&fx_mod, &&fx_addk, &&fx_subk, &&fx_mulk, &&fx_divk, &&fx_ltk,
-            &&fx_gtk, &&fx_lek, &&fx_gek, &&fx_eqk, &&fx_nek, &&fx_modk, &&fx_divp2, &&fx_modp2, &&fx_neg, &&fx_int, &&fx_and,
-            &&fx_or, &&fx_andshort, &&fx_orshort, &&fx_el1, &&fx_el2, &&fx_el1k, &&fx_el2k, &&fx_store, &&fx_storesym,
-            &&fx_elstore1, &&fx_elstore2, &&fx_decide};
+            &&fx_load, &&fx_sym,   &&fx_add,      &&fx_sub,      &&fx_mul,      &&fx_div,   &&fx_lt,
+            &&fx_gt,   &&fx_le,    &&fx_ge,       &&fx_eq,       &&fx_ne,       &&fx_mod,   &&fx_addk,
+            &&fx_subk, &&fx_mulk,  &&fx_divk,     &&fx_ltk,      &&fx_gtk,      &&fx_lek,   &&fx_gek,
+            &&fx_eqk,  &&fx_nek,   &&fx_modk,     &&fx_divp2,    &&fx_modp2,    &&fx_neg,   &&fx_int,
+            &&fx_and,  &&fx_or,    &&fx_andshort, &&fx_orshort,  &&fx_el1,      &&fx_el2,   &&fx_el1k,
+            &&fx_el2k, &&fx_store, &&fx_storesym, &&fx_elstore1, &&fx_elstore2, &&fx_decide};
         static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
         for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
         labels[FIRST_COMMAND] = &&first;
@@ -350,7 +347,7 @@ static bool run_commands() {
         // The quick forms switched off go to their plain handlers.
         static const struct {
             int form;
-            int types[9];   // ended by FIRST_COMMAND
+            int types[9]; // ended by FIRST_COMMAND
         } forms[] = {
             {QF_JUMP, {QGOTO, SKIPONCE}},
             {QF_DECIDE, {DECIDE}},
@@ -445,7 +442,7 @@ decide : {
 skipper:
     skipper(c);
     if (endreason != ENDREASON_NONE) return false;
-    DISPATCH();   // runs the chosen jump itself
+    DISPATCH(); // runs the chosen jump itself
 
 skiponce:
     if (c->tag2 == 1) {
@@ -501,7 +498,7 @@ forcheck : {
 forincrement : {
     // Stack: start, end, step, value (top).
     stackentry *v = stackhead->next, *step = v->next;
-    if (c->tag2 == 1) {  // first pass: exactly the start (see startfor)
+    if (c->tag2 == 1) { // first pass: exactly the start (see startfor)
         c->tag2 = 0;
         v->value = step->next->next->value;
     } else {
@@ -521,7 +518,7 @@ forincrement : {
             double x = v->value, st = step->value, e = end->value, s = start->value;
             sym->value = x;
             bool go = (st >= 0 && s <= x && x <= e) || (st <= 0 && e <= x && x <= s);
-            stackhead = start;   // start was the verdict's slot: popped by DECIDE
+            stackhead = start; // start was the verdict's slot: popped by DECIDE
             current = go ? check->next->next->next : check->next->next;
             DISPATCH();
         }
@@ -692,23 +689,23 @@ pushdbl_one : {
     NEXT();
 }
 
-    // ---- Fused numeric runs (see fused_exprs.h) ------------------------
-    // Each operation jumps straight to the next one's code; the store or
-    // DECIDE at the end goes on in the walk. A cache not valid or a divisor
-    // the handler reports: nothing has changed, the run goes one by one.
+// ---- Fused numeric runs (see fused_exprs.h) ------------------------
+// Each operation jumps straight to the next one's code; the store or
+// DECIDE at the end goes on in the walk. A cache not valid or a divisor
+// the handler reports: nothing has changed, the run goes one by one.
 #define FX_NEXT() goto *(++fop)->code
-    // On at `current`: straight into the next run when one starts there.
-#define FX_ON()                                \
-    {                                          \
-        c = current;                           \
-        if (c->fused == FUSED_LIST) {          \
-            FUZZ_STEP()                        \
-            fx = c->fused_list;                \
-            fop = fx->ops;                     \
-            ft = fst - 1;                      \
-            goto *fop->code;                   \
-        }                                      \
-        DISPATCH();                            \
+// On at `current`: straight into the next run when one starts there.
+#define FX_ON()                       \
+    {                                 \
+        c = current;                  \
+        if (c->fused == FUSED_LIST) { \
+            FUZZ_STEP()               \
+            fx = c->fused_list;       \
+            fop = fx->ops;            \
+            ft = fst - 1;             \
+            goto * fop->code;         \
+        }                             \
+        DISPATCH();                   \
     }
 #define FX_BIN(name, expr) \
     name:                  \
@@ -740,7 +737,7 @@ fx_sym:
     FX_BIN(fx_mul, *ft * fb)
 fx_div:
     fb = *ft--;
-    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;   // the handler reports it
+    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail; // the handler reports it
     *ft /= fb;
     FX_NEXT();
     FX_BIN(fx_lt, *ft < fb ? 1 : 0)
@@ -790,21 +787,21 @@ fx_andshort:
     if (*ft == 0) {
         *ft = 0;
         fop = fx->ops + fop->skip;
-        goto *fop->code;
+        goto * fop->code;
     }
     FX_NEXT();
 fx_orshort:
     if (*ft != 0) {
         *ft = to_int32(*ft) != 0 ? 1 : 0;
         fop = fx->ops + fop->skip;
-        goto *fop->code;
+        goto * fop->code;
     }
     FX_NEXT();
 fx_el1 : {
     array *arr = static_cast<array *>(fop->arr->pointer);
     double x = *ft;
     if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;   // the handler reports it
+        goto fx_fail; // the handler reports it
     *ft = array_numbers(arr)[(size_t)x];
     FX_NEXT();
 }
@@ -879,7 +876,7 @@ fx_fail:
 
 function_or_array:
     function_or_array(c);
-    DISPATCH();   // runs the converted command
+    DISPATCH(); // runs the converted command
 
     // The fixed sequence of a subroutine call.
 qcall:
@@ -1093,7 +1090,7 @@ pushstrsym : {
                 // (see pending_append).
                 if (!appending.consumer) {
                     stackentry *e = push_spare_slot();
-                    if (e->pointer) e->pointer[0] = 0;   // the pieces start empty
+                    if (e->pointer) e->pointer[0] = 0; // the pieces start empty
                     appending.slot = e;
                     appending.sym = sym;
                     appending.consumer = reader;
@@ -1153,7 +1150,7 @@ gui_wrapper gui_wrappers[COMMAND_TYPES] = {};
 
 void run_it(void (*instead)()) {
     current = cmdroot;
-    lent = lent_text{};   // nothing is lent from a walk that stopped before
+    lent = lent_text{}; // nothing is lent from a walk that stopped before
     appending = pending_append{};
     if (instead) {
         instead();
@@ -1170,7 +1167,8 @@ void run_it(void (*instead)()) {
     case FATAL: error(FATAL, "Program terminated due to FATAL error"); break;
     case ERR: error(ERR, "Program stopped due to an error"); break;
     case WARNING: error(WARNING, "Program ended with a warning"); break;
-    case NOTE: case DEBUG: error(NOTE, "Program ended normally."); break;
+    case NOTE:
+    case DEBUG: error(NOTE, "Program ended normally."); break;
     default: break;
     }
 }

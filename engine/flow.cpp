@@ -22,37 +22,40 @@ int call_depth = 0;
 // them. break, continue and switch find the markers by walking the list,
 // never by executing them, so skipping them changes nothing but the debug
 // trace (which therefore still takes the plain target).
-static bool is_marker(const command *c)
-{
+static bool is_marker(const command *c) {
     switch (c->type) {
-    case LABEL: case cSUBLINK: case NOP: case BREAK_HERE: case CONTINUE_HERE:
-    case CONTINUE_CORRECTION: case BREAK_MARK: case USER_FUNCTION: case END_FUNCTION:
-    case DOCU: case DATA:
-        return true;
-    default:
-        return false;
+    case LABEL:
+    case cSUBLINK:
+    case NOP:
+    case BREAK_HERE:
+    case CONTINUE_HERE:
+    case CONTINUE_CORRECTION:
+    case BREAK_MARK:
+    case USER_FUNCTION:
+    case END_FUNCTION:
+    case DOCU:
+    case DATA: return true;
+    default: return false;
     }
 }
 
 // The quick target of a jump whose plain target is `target`: the last
 // marker of the run starting there. The executor continues after it.
-static command *past_markers(command *target)
-{
+static command *past_markers(command *target) {
     while (target->next && target->next != cmdhead && is_marker(target->next)) target = target->next;
     return target;
 }
 
 // Continues the walk after `target`, past the markers there.
-static void land(command *cmd, command *target)
-{
+static void land(command *cmd, command *target) {
     if (!cmd->symbol) cmd->symbol = past_markers(target);
     current = infolevel < DEBUG && !quick_off[QF_JUMP] ? static_cast<command *>(cmd->symbol) : target;
 }
 
-bool push_return_address(int type, command *cmd)
-{
+bool push_return_address(int type, command *cmd) {
     if (return_depth >= MAX_RETURN_DEPTH) {
-        errorf(ERR, type == stRETADDCALL ? "too many nested subroutine calls (%d)" : "too many nested gosubs (%d)",
+        errorf(ERR,
+               type == stRETADDCALL ? "too many nested subroutine calls (%d)" : "too many nested gosubs (%d)",
                return_depth);
         return false;
     }
@@ -64,8 +67,7 @@ bool push_return_address(int type, command *cmd)
     return true;
 }
 
-void jump(command *cmd)
-{
+void jump(command *cmd) {
     int type = cmd->type;
     if (type == CALL || type == QCALL) {
         call_subroutine(cmd);
@@ -81,7 +83,8 @@ void jump(command *cmd)
     const char *name = cmd->pointer ? (const char *)cmd->pointer : (cmd->name ? cmd->name : "");
     command *target = find_label(name, smSUB | smLINK | smLABEL);
     if (!target) {
-        errorf(ERR, "can't find %s '%s'%s", "label", strip(name), strchr(name, '@') ? " (not in this sub)" : "");
+        errorf(ERR, "can't find %s '%s'%s", "label", strip(name),
+               strchr(name, '@') ? " (not in this sub)" : "");
         return;
     }
     cmd->jump = target;
@@ -97,8 +100,7 @@ void jump(command *cmd)
     land(cmd, target);
 }
 
-void myreturn(command *cmd)
-{
+void myreturn(command *cmd) {
     bool gosub = cmd->type == RETURN;
     int want = gosub ? stRETADD : stRETADDCALL;
     stackentry *top = stackhead->next;
@@ -114,18 +116,15 @@ void myreturn(command *cmd)
 
 // ---- Conditions and on ... goto --------------------------------------
 
-void decide(command *cmd)
-{
+void decide(command *cmd) {
     if (pop(stNUMBER)->value != 0) current = current->next;
 }
 
-static bool is_jump(const command *c)
-{
+static bool is_jump(const command *c) {
     return c->type == GOTO || c->type == QGOTO || c->type == GOSUB || c->type == QGOSUB;
 }
 
-void skipper(command *cmd)
-{
+void skipper(command *cmd) {
     int k = trunc_int(pop(stNUMBER)->value);
     command *pick = cmd->next;
     // Each target is a jump followed by FINDNOP; the list ends with NOP.
@@ -134,23 +133,20 @@ void skipper(command *cmd)
         if (!after || !is_jump(after)) break;
         pick = after;
     }
-    current = pick;   // runs next: the executor does not advance
+    current = pick; // runs next: the executor does not advance
 }
 
-void findnop(command *cmd)
-{
+void findnop(command *cmd) {
     command *nop = cmd->jump;
     if (!nop) {
-        for (nop = cmd->next; nop && nop->type != NOP; nop = nop->next) {
-        }
+        for (nop = cmd->next; nop && nop->type != NOP; nop = nop->next) {}
         if (!nop) return;
         cmd->jump = nop;
     }
     current = nop;
 }
 
-void logical_shortcut(command *cmd)
-{
+void logical_shortcut(command *cmd) {
     double a = stackhead->next->value;
     bool taken = cmd->type == ORSHORT ? a != 0 : a == 0;
     if (taken) {
@@ -162,9 +158,7 @@ void logical_shortcut(command *cmd)
     }
 }
 
-
-void exception(command *cmd)
-{
+void exception(command *cmd) {
     note_interpreter_thread();
     void (*action)(int) = cmd->tag ? signal_handler : SIG_IGN;
     static const int sigs[] = {SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGTERM};
@@ -173,26 +167,22 @@ void exception(command *cmd)
 
 // ---- for loops -------------------------------------------------------
 
-void skiponce(command *cmd)
-{
+void skiponce(command *cmd) {
     if (cmd->tag2 == 1) current = current->next;
     cmd->tag2 = 0;
 }
 
-void resetskiponce(command *cmd)
-{
+void resetskiponce(command *cmd) {
     command *target = cmd->jump;
     if (!target) {
-        for (target = cmd->next; target && target->type != SKIPONCE; target = target->next) {
-        }
+        for (target = cmd->next; target && target->type != SKIPONCE; target = target->next) {}
         if (!target) return;
         cmd->jump = target;
     }
     target->tag2 = 1;
 }
 
-void startfor(command *cmd)
-{
+void startfor(command *cmd) {
     // Stack: start, end, step (top). v starts one step early; the first
     // increment then gives exactly the start, since (s - t) + t can lose s
     // to rounding when t dwarfs s.
@@ -205,19 +195,17 @@ void startfor(command *cmd)
     if (c && c->type == FORINCREMENT) c->tag2 = 1;
 }
 
-void forincrement(command *cmd)
-{
+void forincrement(command *cmd) {
     stackentry *v = stackhead->next;
     if (cmd->tag2 == 1) {
         cmd->tag2 = 0;
-        v->value = v->next->next->next->value;  // the start, below end and step
+        v->value = v->next->next->next->value; // the start, below end and step
     } else {
         v->value += v->next->value;
     }
 }
 
-void forcheck(command *)
-{
+void forcheck(command *) {
     double v = pop(stNUMBER)->value;
     double step = pop(stNUMBER)->value;
     double end = pop(stNUMBER)->value;
@@ -233,8 +221,7 @@ void forcheck(command *)
 static int case_delta(const command *mark) { return mark->tag2 % 16 - 2; }
 static int loop_delta(const command *mark) { return mark->tag2 / 16 - 2; }
 
-void mybreak(command *cmd)
-{
+void mybreak(command *cmd) {
     int level = cmd->type == BREAK ? 1 : 0;
     int cases = 0;
     command *p = cmd;
@@ -261,8 +248,7 @@ void mybreak(command *cmd)
 
 // Removes the records (value and mark) of `count` switch statements that a
 // continue leaves; never goes below a return address.
-static void drop_switch_records(int count)
-{
+static void drop_switch_records(int count) {
     while (count-- > 0) {
         for (;;) {
             stackentry *top = stackhead->next;
@@ -277,8 +263,7 @@ static void drop_switch_records(int count)
     }
 }
 
-void mycontinue(command *cmd)
-{
+void mycontinue(command *cmd) {
     if (cmd->jump) {
         // Resolved before, and leaves switch statements: clean up each time.
         drop_switch_records(cmd->tag2);
@@ -315,21 +300,20 @@ void mycontinue(command *cmd)
 
 // ---- switch ----------------------------------------------------------
 
-void push_switch_mark(command *)
-{
+void push_switch_mark(command *) {
     stackentry *e = push();
     e->type = stSWITCH_MARK;
     e->pointer = nullptr;
 }
 
-void switch_compare(command *)
-{
+void switch_compare(command *) {
     stackentry *c = pop(stSTRING_OR_NUMBER);
     stackentry *v = stackhead->next;
     int match = 0;
     bool mixed = false;
     if (c->type == stSTRING) {
-        if (v->type == stSTRING) match = strcmp(v->pointer ? v->pointer : "", c->pointer ? c->pointer : "") == 0;
+        if (v->type == stSTRING)
+            match = strcmp(v->pointer ? v->pointer : "", c->pointer ? c->pointer : "") == 0;
         else if (v->type == stSWITCH_STRING) match = 1;
         else mixed = true;
     } else {
@@ -341,21 +325,19 @@ void switch_compare(command *)
     push_number(match);
 }
 
-void next_case(command *)
-{
+void next_case(command *) {
     // From here on every case matches: the sections fall through.
     stackentry *v = stackhead->next;
     if (v->type == stSTRING || v->type == stSWITCH_STRING) v->type = stSWITCH_STRING;
     else if (v->type == stNUMBER || v->type == stSWITCH_NUMBER) v->type = stSWITCH_NUMBER;
 }
 
-void clean_switch_mark(command *cmd)
-{
+void clean_switch_mark(command *cmd) {
     int keep = cmd->tag;
     bool return_mode = cmd->tag2 == 1;
     stackentry *kept_top = stackhead->next;
     stackentry *kept_bottom = nullptr;
-    stackentry *first = kept_top;   // highest entry to remove
+    stackentry *first = kept_top; // highest entry to remove
     for (int i = 0; i < keep && first != stackroot; i++) {
         kept_bottom = first;
         first = first->next;

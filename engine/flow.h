@@ -7,9 +7,9 @@ void note_interpreter_thread();
 
 struct command;
 
-extern command *labelroot;   // chain of LABEL, USER_FUNCTION, cSUBLINK, END_FUNCTION
+extern command *labelroot; // chain of LABEL, USER_FUNCTION, cSUBLINK, END_FUNCTION
 extern command *labelhead;
-extern int in_loop;          // loop/switch nesting while compiling
+extern int in_loop; // loop/switch nesting while compiling
 
 void link_label(command *cmd);
 // Enters a command just linked to the label chain into the index that

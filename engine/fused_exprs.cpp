@@ -8,9 +8,7 @@
 #include "engine/counted_loops.h"
 #include "engine/quick_switch.h"
 
-symbol *resolve_fused(const command *c) {
-    return quick_resolve(const_cast<command *>(c), syNUMBER);
-}
+symbol *resolve_fused(const command *c) { return quick_resolve(const_cast<command *>(c), syNUMBER); }
 
 command *fused_after(fused_expr *fx) {
     command *j = fx->last->next;
@@ -20,7 +18,10 @@ command *fused_after(fused_expr *fx) {
     bool settled;
     switch (j->type) {
     case QGOTO: settled = j->symbol && j->tag2 != HEAD_UNKNOWN; break;
-    case GOTO: case BREAK: case MINOR_BREAK: case CONTINUE: settled = false; break;
+    case GOTO:
+    case BREAK:
+    case MINOR_BREAK:
+    case CONTINUE: settled = false; break;
     default: settled = true; break;
     }
     if (settled) fx->after = to;
@@ -79,7 +80,10 @@ static int read_run(command *c, fused_expr &fx) {
     // Open elements (the depth at their marker) and short cuts (their
     // operation, the depth below their left operand, their label's name).
     int marks[fused_expr::max_depth], nmarks = 0;
-    struct open_short { int op, depth; const char *label; } shorts[fused_expr::max_depth];
+    struct open_short {
+        int op, depth;
+        const char *label;
+    } shorts[fused_expr::max_depth];
     int nshorts = 0;
     for (command *p = c;; p = p->next) {
         if (n == fused_expr::max_ops) return FUSED_NONE;
@@ -128,7 +132,8 @@ static int read_run(command *c, fused_expr &fx) {
                     i.kind = FX_EL1K;
                     i.arr = s;
                     i.cmd = p;
-                } else if (count == 2 && n >= 2 && fx.ops[n - 1].kind == FX_LOAD && fx.ops[n - 2].kind == FX_LOAD) {
+                } else if (count == 2 && n >= 2 && fx.ops[n - 1].kind == FX_LOAD &&
+                           fx.ops[n - 2].kind == FX_LOAD) {
                     fused_op &i = fx.ops[n - 2];
                     i.kind = FX_EL2K;
                     i.q = fx.ops[n - 1].p;
@@ -182,7 +187,8 @@ static int read_run(command *c, fused_expr &fx) {
                 // A constant power of two divides as a multiplication
                 // by its inverse: the same correctly rounded quotient.
                 double inv;
-                if ((k == FX_DIV || k == FX_MOD) && prev.cmd->type == PUSHDBL && power_of_two(*prev.p, &inv)) {
+                if ((k == FX_DIV || k == FX_MOD) && prev.cmd->type == PUSHDBL &&
+                    power_of_two(*prev.p, &inv)) {
                     prev.kind = k == FX_DIV ? FX_DIVP2 : FX_MODP2;
                     prev.k = inv;
                 }
@@ -235,7 +241,8 @@ void read_fused(command *c) {
     if (r == NOT_YET) {
         // Tried again at the next few runs (a short cut may leave the
         // right operand's commands unresolved for a while), then given up.
-        c->fused = c->fused > FUSED_GIVE_UP ? (c->fused == FUSED_UNKNOWN ? FUSED_AGAIN : c->fused - 1) : FUSED_NONE;
+        c->fused =
+            c->fused > FUSED_GIVE_UP ? (c->fused == FUSED_UNKNOWN ? FUSED_AGAIN : c->fused - 1) : FUSED_NONE;
         return;
     }
     if (r == FUSED_AGAIN && c->fused != FUSED_AGAIN) {

@@ -37,47 +37,73 @@ constexpr int FUSED_GIVE_UP = -10;
 // assignment. A jump back to a counted loop's head (or one not looked at
 // yet) runs itself: its quick form makes the loop's whole pass.
 inline command *past_jump(command *j) {
-    return j->type == QGOTO && j->symbol && j->tag2 == HEAD_OTHER ? static_cast<command *>(j->symbol)->next : j;
+    return j->type == QGOTO && j->symbol && j->tag2 == HEAD_OTHER ? static_cast<command *>(j->symbol)->next
+                                                                  : j;
 }
 inline command *decided_false(command *d) { return past_jump(d->next); }
 
 enum fused_kind {
-    FX_LOAD, FX_SYM,                                  // push *p; push the cached symbol of cmd
-    FX_ADD, FX_SUB, FX_MUL, FX_DIV,                   // on the two on top
-    FX_LT, FX_GT, FX_LE, FX_GE, FX_EQ, FX_NE,
+    FX_LOAD,
+    FX_SYM, // push *p; push the cached symbol of cmd
+    FX_ADD,
+    FX_SUB,
+    FX_MUL,
+    FX_DIV, // on the two on top
+    FX_LT,
+    FX_GT,
+    FX_LE,
+    FX_GE,
+    FX_EQ,
+    FX_NE,
     FX_MOD,
-    FX_ADDK, FX_SUBK, FX_MULK, FX_DIVK,               // the top with *p
-    FX_LTK, FX_GTK, FX_LEK, FX_GEK, FX_EQK, FX_NEK,
+    FX_ADDK,
+    FX_SUBK,
+    FX_MULK,
+    FX_DIVK, // the top with *p
+    FX_LTK,
+    FX_GTK,
+    FX_LEK,
+    FX_GEK,
+    FX_EQK,
+    FX_NEK,
     FX_MODK,
-    FX_DIVP2, FX_MODP2,                               // the top with *p, a power of two: by its inverse k
-    FX_NEG, FX_INT,                                   // the top
-    FX_AND, FX_OR,                                    // on the two on top, as integers
-    FX_ANDSHORT, FX_ORSHORT,                          // the short cut: on to ops[skip] when taken
-    FX_EL1, FX_EL2,                                   // the element of arr at the index(es) on top
-    FX_EL1K, FX_EL2K,                                 // pushed: the element of arr at *p (and *q)
+    FX_DIVP2,
+    FX_MODP2, // the top with *p, a power of two: by its inverse k
+    FX_NEG,
+    FX_INT, // the top
+    FX_AND,
+    FX_OR, // on the two on top, as integers
+    FX_ANDSHORT,
+    FX_ORSHORT, // the short cut: on to ops[skip] when taken
+    FX_EL1,
+    FX_EL2, // the element of arr at the index(es) on top
+    FX_EL1K,
+    FX_EL2K, // pushed: the element of arr at *p (and *q)
     // The ends: each is the last operation of its list.
-    FX_STORE, FX_STORESYM,                            // the top into *dst, into cmd's cached symbol
-    FX_ELSTORE1, FX_ELSTORE2,                         // the top into the element of arr at the index(es) below
-    FX_DECIDE,                                        // DECIDE on the top
+    FX_STORE,
+    FX_STORESYM, // the top into *dst, into cmd's cached symbol
+    FX_ELSTORE1,
+    FX_ELSTORE2, // the top into the element of arr at the index(es) below
+    FX_DECIDE,   // DECIDE on the top
     FX_KINDS
 };
 
 struct fused_op {
     int kind;
-    const void *code;           // where the walk evaluates it (set by the walk)
-    const double *p;            // FX_LOAD and the K forms: a number or a main-program variable
-    const command *cmd;         // FX_SYM, FX_STORESYM: the command holding the cache
-    const double *q;            // FX_EL2K: the second index
-    const symbol *arr;          // the element forms: the array's symbol (of the main program)
-    int skip;                   // the short cuts: where they go on when taken
-    double k;                   // FX_DIVP2, FX_MODP2: the inverse of *p
+    const void *code;   // where the walk evaluates it (set by the walk)
+    const double *p;    // FX_LOAD and the K forms: a number or a main-program variable
+    const command *cmd; // FX_SYM, FX_STORESYM: the command holding the cache
+    const double *q;    // FX_EL2K: the second index
+    const symbol *arr;  // the element forms: the array's symbol (of the main program)
+    int skip;           // the short cuts: where they go on when taken
+    double k;           // FX_DIVP2, FX_MODP2: the inverse of *p
 };
 
 struct fused_expr {
     static constexpr int max_ops = 32, max_depth = 8;
     fused_op ops[max_ops + 1];
-    double *dst = nullptr;      // FX_STORE
-    command *last;              // the POPDBLSYM, DOARRAY or DECIDE ending the run
+    double *dst = nullptr; // FX_STORE
+    command *last;         // the POPDBLSYM, DOARRAY or DECIDE ending the run
     // Where the walk goes on after the store, or after a false DECIDE,
     // once the jump there is settled (see fused_after); null until then.
     command *after = nullptr;

@@ -17,7 +17,8 @@ __attribute__((noinline)) void classify_element(command *c) {
     if (d->type == DOARRAY || unresolved(d)) {
         a = d;
         f.n = 1;
-    } else if ((d->type == PUSHDBLSYM || d->type == PUSHDBL) && (d->next->type == DOARRAY || unresolved(d->next))) {
+    } else if ((d->type == PUSHDBLSYM || d->type == PUSHDBL) &&
+               (d->next->type == DOARRAY || unresolved(d->next))) {
         a = d->next;
         if (d->type == PUSHDBL) {
             k = static_cast<const double *>(d->pointer);
@@ -33,12 +34,12 @@ __attribute__((noinline)) void classify_element(command *c) {
     }
     symbol *s1 = cached_symbol(i1), *as = a->type == DOARRAY ? cached_symbol(a) : nullptr;
     if (unresolved(a) || !s1 || !as || (d != a && !k)) {
-        c->tag2 = EL_UNKNOWN;   // decided on a later run
+        c->tag2 = EL_UNKNOWN; // decided on a later run
         return;
     }
     if (a->tag != f.n || a->tag2 != f.mode || !still_main(a)) return;
     f.lo = &s1->value;
-    if (f.n == 2) f.hi = f.lo, f.lo = k;   // the last index varies fastest
+    if (f.n == 2) f.hi = f.lo, f.lo = k; // the last index varies fastest
     if (f.mode == 1) f.value = k;
     f.arr = as;
     f.owner = a;
@@ -60,4 +61,3 @@ __attribute__((noinline)) void classify_element(command *c) {
     c->tag2 = EL_FIXED;
     fixed_elements.push_back(f);
 }
-

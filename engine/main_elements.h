@@ -18,10 +18,10 @@
 enum { EL_UNKNOWN = 0, EL_FIXED = 1, EL_OTHER = 2 };
 
 struct fixed_element {
-    const double *lo, *hi;      // the index against bounds[0], the other (n == 2)
-    const double *value;        // mode 1: the value stored
+    const double *lo, *hi; // the index against bounds[0], the other (n == 2)
+    const double *value;   // mode 1: the value stored
     symbol *arr;
-    const command *owner;       // the DOARRAY
+    const command *owner; // the DOARRAY
     command *next;
     int n, mode;
     // A read compared at once with a number or variable (a(i) > v): the

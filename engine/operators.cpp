@@ -64,9 +64,7 @@ void negate(command *) {
     push_number(-v);
 }
 
-static int logic(int type, int l, int r) {
-    return type == AND ? (l != 0 && r != 0) : (l != 0 || r != 0);
-}
+static int logic(int type, int l, int r) { return type == AND ? (l != 0 && r != 0) : (l != 0 || r != 0); }
 
 void boole(command *cmd) {
     if (cmd->type == NOT) {

@@ -74,13 +74,14 @@ inline bool numeric_function_in_place(int code) {
         top->value = whole_part(top->value);
         return true;
     }
-    if (code <= 65) {   // one argument
+    if (code <= 65) { // one argument
         if (!numeric_function(code, top->value, 0, &v)) return false;
         top->value = v;
         return true;
     }
     stackentry *first = top->next;
-    if (!first || first->type != stNUMBER || !numeric_function(code, first->value, top->value, &v)) return false;
+    if (!first || first->type != stNUMBER || !numeric_function(code, first->value, top->value, &v))
+        return false;
     first->value = v;
     stackhead = top;
     return true;

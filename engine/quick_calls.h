@@ -14,29 +14,28 @@ constexpr int PLAN_PARAMS = 15;
 
 struct call_plan {
     bool usable = false;
-    int count = 0;                     // parameters
-    command *entry = nullptr;          // the entry CLEARREFS
-    command *body = nullptr;           // first command after the sequence
+    int count = 0;            // parameters
+    command *entry = nullptr; // the entry CLEARREFS
+    command *body = nullptr;  // first command after the sequence
     // The new list: `numparams`, then the parameters in order (pooled names).
     const char *keys[PLAN_PARAMS + 1] = {};
     int types[PLAN_PARAMS + 1] = {};
-    int stack_types[PLAN_PARAMS + 1] = {};   // the argument entry each wants
+    int stack_types[PLAN_PARAMS + 1] = {}; // the argument entry each wants
     // Lists of exactly these symbols, all plain numbers, kept by returns
     // for the next calls (chained through `next`): a call then only links
     // one in and sets its values.
     mutable symstack *spare = nullptr;
-    bool numbers_only = false;         // every parameter a number
+    bool numbers_only = false; // every parameter a number
 
     call_plan() = default;
     call_plan(const call_plan &) = delete;
     call_plan &operator=(const call_plan &) = delete;
-    ~call_plan();   // frees the kept lists (subroutines.cpp)
+    ~call_plan(); // frees the kept lists (subroutines.cpp)
 };
 
 // The new current list of a call by plan `p`, its symbols in the plan's
 // order (values to be set by the caller); returns the first.
-__attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p)
-{
+__attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p) {
     symstack *l = p->spare;
     if (__builtin_expect(l == nullptr, 0)) return push_call_list(p->keys, p->types, p->count + 1);
     p->spare = l->next;
@@ -51,8 +50,7 @@ __attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p)
 // just the plan's symbols and they are all numbers (nothing to release:
 // an alias is always a symbol of its own, added after them); false when
 // not.
-__attribute__((always_inline)) inline bool keep_call_list(const call_plan *p)
-{
+__attribute__((always_inline)) inline bool keep_call_list(const call_plan *p) {
     symstack *l = symhead;
     if (!p || !p->numbers_only || l->count != p->count + 1 || l->index) return false;
     symhead = l->prev;
@@ -72,8 +70,7 @@ const call_plan *read_plan(command *target);
 // exactly those: the return address, a new symbol list, the renewed
 // epoch, `numparams` and the parameters, as the commands would leave
 // them. False (nothing done) for anything else: the commands run then.
-__attribute__((always_inline)) inline bool quick_call(command *call)
-{
+__attribute__((always_inline)) inline bool quick_call(command *call) {
     command *target = call->jump;
     if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
     const call_plan *p = target->plan;
@@ -116,8 +113,7 @@ __attribute__((always_inline)) inline bool quick_call(command *call)
 // quick_call for a call with one number as its argument, given here
 // instead of on the stack (nor its marker): the subroutine must take
 // exactly one number. The stack ends as quick_call leaves it.
-__attribute__((always_inline)) inline bool quick_call_number(command *call, double value)
-{
+__attribute__((always_inline)) inline bool quick_call_number(command *call, double value) {
     command *target = call->jump;
     if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
     const call_plan *p = target->plan;
@@ -145,8 +141,7 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
 // commands never change): 1 yes, 2 no.
 bool read_exit(command *c);
 
-__attribute__((always_inline)) inline bool quick_return(command *c)
-{
+__attribute__((always_inline)) inline bool quick_return(command *c) {
     if (c->tag2 != 1 && (c->tag2 == 2 || !read_exit(c))) return false;
     command *entry = c->ref_next;
     int want = c->next->next->tag == 1 ? stNUMBER : stSTRING;

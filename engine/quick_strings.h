@@ -32,5 +32,5 @@ command *quick_string_compare(command *c);
 
 // FUNCTION (builtins/functions.cpp).
 command *quick_string_function(command *c);
-bool pure_function(int code);      // reads only its arguments, writes nothing else
-bool reads_lent_text(int code);    // quick form reads a lent first argument
+bool pure_function(int code);   // reads only its arguments, writes nothing else
+bool reads_lent_text(int code); // quick form reads a lent first argument

@@ -7,21 +7,19 @@
 #include <string>
 
 const char *const quick_form_names[QUICK_FORMS] = {
-    "jump", "decide", "for", "arith", "relop", "variable", "constant",
-    "function", "call", "element", "stack", "logic", "string", "expr",
+    "jump",     "decide", "for",     "arith", "relop", "variable", "constant",
+    "function", "call",   "element", "stack", "logic", "string",   "expr",
 };
 
 bool quick_off[QUICK_FORMS];
 
-static void report_unknown(const char *name)
-{
+static void report_unknown(const char *name) {
     std::fprintf(stderr, "ZUV_NO_QUICK: no quick form named '%s' (known:", name);
     for (const char *n : quick_form_names) std::fprintf(stderr, " %s", n);
     std::fprintf(stderr, ")\n");
 }
 
-void read_quick_switches()
-{
+void read_quick_switches() {
     static bool done = false;
     if (done) return;
     done = true;

@@ -6,20 +6,20 @@
 #pragma once
 
 enum quick_form {
-    QF_JUMP,      // resolved jumps past markers, a counted loop's pass
-    QF_DECIDE,    // DECIDE on a number
-    QF_FOR,       // FORCHECK and FORINCREMENT on numbers
-    QF_ARITH,     // + - * / on two numbers
-    QF_RELOP,     // comparisons of two numbers, with the DECIDE after them
-    QF_VARIABLE,  // PUSHDBLSYM and POPDBLSYM, with the operators folded into them
-    QF_CONSTANT,  // PUSHDBL, with the operator folded into it
-    QF_FUNCTION,  // numeric functions in place, string functions on lent texts
-    QF_CALL,      // a subroutine's entry and exit in one step each
-    QF_ELEMENT,   // numeric array elements read and written in place
-    QF_STACK,     // POP, REQUIRE, PUSHSYMLIST, POPSYMLIST, NUMPARAM, RETVAL
-    QF_LOGIC,     // and/or and their shortcuts on numbers
-    QF_STRING,    // lent texts, appends and comparisons in place
-    QF_EXPR,      // numeric statements and conditions in one step
+    QF_JUMP,     // resolved jumps past markers, a counted loop's pass
+    QF_DECIDE,   // DECIDE on a number
+    QF_FOR,      // FORCHECK and FORINCREMENT on numbers
+    QF_ARITH,    // + - * / on two numbers
+    QF_RELOP,    // comparisons of two numbers, with the DECIDE after them
+    QF_VARIABLE, // PUSHDBLSYM and POPDBLSYM, with the operators folded into them
+    QF_CONSTANT, // PUSHDBL, with the operator folded into it
+    QF_FUNCTION, // numeric functions in place, string functions on lent texts
+    QF_CALL,     // a subroutine's entry and exit in one step each
+    QF_ELEMENT,  // numeric array elements read and written in place
+    QF_STACK,    // POP, REQUIRE, PUSHSYMLIST, POPSYMLIST, NUMPARAM, RETVAL
+    QF_LOGIC,    // and/or and their shortcuts on numbers
+    QF_STRING,   // lent texts, appends and comparisons in place
+    QF_EXPR,     // numeric statements and conditions in one step
     QUICK_FORMS
 };
 

@@ -11,14 +11,12 @@ static pthread_t interpreter_thread;
 static bool interpreter_known = false;
 
 // Called by the EXCEPTION command, which runs in the interpreter thread.
-void note_interpreter_thread()
-{
+void note_interpreter_thread() {
     interpreter_thread = pthread_self();
     interpreter_known = true;
 }
 
-void signal_handler(int sig)
-{
+void signal_handler(int sig) {
     // A process signal may land in any thread (the toolkit's, say); the
     // fatal report and the end of the run belong to the interpreter thread.
     if (interpreter_known && !pthread_equal(pthread_self(), interpreter_thread)) {
@@ -35,7 +33,7 @@ void signal_handler(int sig)
     case SIGABRT: message = "received signal ABORT, cannot proceed."; break;
     case SIGFPE: message = "floating point exception, cannot proceed."; break;
     case SIGSEGV: message = "segmentation fault, cannot proceed."; break;
-    default: break;   // SIGTERM: back to the default action, go on
+    default: break; // SIGTERM: back to the default action, go on
     }
     if (message) error(FATAL, message);
 }

@@ -27,7 +27,10 @@ void init_stack() {
 stackentry *push_slow() {
     stackentry *e = stackhead;
     switch (e->type) {
-    case stSTRING: case stSTRINGARRAYREF: case stNUMBERARRAYREF: case stLABEL:
+    case stSTRING:
+    case stSTRINGARRAYREF:
+    case stNUMBERARRAYREF:
+    case stLABEL:
         if (e->pointer) {
             my_free(e->pointer);
             e->pointer = nullptr;
@@ -51,19 +54,23 @@ stackentry *push_slow() {
 }
 
 void stackdesc(int type, char *buffer, int size) {
-    static const char *const names[] = {
-        "a goto", "a string", "a reference to a string array", "a number",
-        "a reference to a numeric array", "a label", "a return address for gosub",
-        "a return address for a subroutine", "nothing", "the root of the stack",
-        "anything", "a string or a number", "reference to a string or an array"};
-    if (type >= 0 && type <= 12)
-        std::snprintf(buffer, size, "%s", names[type]);
-    else if (type == stSWITCH_STRING)
-        std::snprintf(buffer, size, "string for switch");
-    else if (type == stSWITCH_NUMBER)
-        std::snprintf(buffer, size, "number for switch");
-    else
-        std::snprintf(buffer, size, "type %d", type);
+    static const char *const names[] = {"a goto",
+                                        "a string",
+                                        "a reference to a string array",
+                                        "a number",
+                                        "a reference to a numeric array",
+                                        "a label",
+                                        "a return address for gosub",
+                                        "a return address for a subroutine",
+                                        "nothing",
+                                        "the root of the stack",
+                                        "anything",
+                                        "a string or a number",
+                                        "reference to a string or an array"};
+    if (type >= 0 && type <= 12) std::snprintf(buffer, size, "%s", names[type]);
+    else if (type == stSWITCH_STRING) std::snprintf(buffer, size, "string for switch");
+    else if (type == stSWITCH_NUMBER) std::snprintf(buffer, size, "number for switch");
+    else std::snprintf(buffer, size, "type %d", type);
 }
 
 stackentry *pop_slow(int expected) {
@@ -100,8 +107,8 @@ stackentry *pop_slow(int expected) {
 }
 
 void swap() {
-    stackentry *a = stackhead->next;          // top
-    stackentry *b = a ? a->next : nullptr;    // below it
+    stackentry *a = stackhead->next;       // top
+    stackentry *b = a ? a->next : nullptr; // below it
     if (!a || !b || a->type == stROOT || b->type == stROOT) {
         error(ERR, "Nothing to swap on stack !");
         return;
@@ -205,9 +212,7 @@ void pushdbl(command *cmd) {
     e->value = *static_cast<double *>(cmd->pointer);
 }
 
-void pushstr(command *cmd) {
-    push_string_copy(static_cast<const char *>(cmd->pointer));
-}
+void pushstr(command *cmd) { push_string_copy(static_cast<const char *>(cmd->pointer)); }
 
 static symbol *numeric_symbol(command *cmd) {
     symbol *s = cached_symbol(cmd);
@@ -242,7 +247,7 @@ static symbol *string_symbol(command *cmd) {
 }
 
 void pushstrsym(command *cmd) {
-    lent.consumer = nullptr;   // this push is a copy: nothing lent is pending
+    lent.consumer = nullptr; // this push is a copy: nothing lent is pending
     symbol *s = string_symbol(cmd);
     push_string_copy(s ? static_cast<const char *>(s->pointer) : "");
 }

@@ -8,10 +8,22 @@ struct command;
 struct symbol;
 
 enum stack_type {
-    stGOTO = 0, stSTRING = 1, stSTRINGARRAYREF = 2, stNUMBER = 3, stNUMBERARRAYREF = 4,
-    stLABEL = 5, stRETADD = 6, stRETADDCALL = 7, stFREE = 8, stROOT = 9,
-    stANY = 10, stSTRING_OR_NUMBER = 11, stSTRING_OR_NUMBER_ARRAYREF = 12,
-    stSWITCH_MARK = 13, stSWITCH_STRING = 14, stSWITCH_NUMBER = 15,
+    stGOTO = 0,
+    stSTRING = 1,
+    stSTRINGARRAYREF = 2,
+    stNUMBER = 3,
+    stNUMBERARRAYREF = 4,
+    stLABEL = 5,
+    stRETADD = 6,
+    stRETADDCALL = 7,
+    stFREE = 8,
+    stROOT = 9,
+    stANY = 10,
+    stSTRING_OR_NUMBER = 11,
+    stSTRING_OR_NUMBER_ARRAYREF = 12,
+    stSWITCH_MARK = 13,
+    stSWITCH_STRING = 14,
+    stSWITCH_NUMBER = 15,
 };
 
 struct stackentry {
@@ -25,7 +37,7 @@ struct stackentry {
 };
 
 extern stackentry *stackroot;
-extern stackentry *stackhead;   // spare slot directly above the top entry
+extern stackentry *stackhead; // spare slot directly above the top entry
 
 void init_stack();
 stackentry *push_slow();
@@ -108,7 +120,7 @@ void settle_append();
 
 // Convenience pushes used all over the engine.
 void push_number(double value);
-void push_string_copy(const char *text);   // pushes a copy
-void push_string_owned(char *text);        // takes ownership (my_malloc'd)
+void push_string_copy(const char *text); // pushes a copy
+void push_string_owned(char *text);      // takes ownership (my_malloc'd)
 
 // The stack's command handlers are declared in engine/handlers.h.

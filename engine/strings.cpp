@@ -36,16 +36,28 @@ void changestring(command *cmd) {
     if (!target || !*target || !src) return;
 
     long long len = (long long)std::strlen(target);
-    long long start, last;   // 1-based positions that may be overwritten
+    long long start, last; // 1-based positions that may be overwritten
     switch (cmd->tag) {
-    case 100: start = pos; last = pos + length - 1; break;   // mid$(v$, p, n)
-    case 81: start = pos; last = len; break;                 // mid$(v$, p)
-    case 68: start = 1; last = pos; break;                   // left$(v$, n)
-    case 73: start = len - pos + 1; last = len; break;       // right$(v$, n)
+    case 100:
+        start = pos;
+        last = pos + length - 1;
+        break; // mid$(v$, p, n)
+    case 81:
+        start = pos;
+        last = len;
+        break; // mid$(v$, p)
+    case 68:
+        start = 1;
+        last = pos;
+        break; // left$(v$, n)
+    case 73:
+        start = len - pos + 1;
+        last = len;
+        break; // right$(v$, n)
     default: return;
     }
     if (last > len) last = len;
-    long long skip = start < 1 ? 1 - start : 0;   // new text before position 1
+    long long skip = start < 1 ? 1 - start : 0; // new text before position 1
     long long srclen = (long long)std::strlen(src);
     if (skip >= srclen) return;
     src += skip;
@@ -172,16 +184,18 @@ void tokenalt(command *cmd) {
     }
 
     char *p = text;
-    if (!split) while (*p && delim(*p)) p++;
+    if (!split)
+        while (*p && delim(*p)) p++;
     char *start = p;
     while (*p && !delim(*p)) p++;
     char *field = my_strndup(start, (size_t)(p - start));
     if (*p) {
         p++;
-        if (!split) while (*p && delim(*p)) p++;
+        if (!split)
+            while (*p && delim(*p)) p++;
         std::memmove(text, p, std::strlen(p) + 1);
     } else {
-        if (*text) *text = 0;   // no delimiter: the whole text was the field
+        if (*text) *text = 0; // no delimiter: the whole text was the field
     }
     push_string_owned(field);
 }
@@ -198,12 +212,31 @@ static bool same_name(const command *a, const command *b) {
 static int entries_taken(const command *k, bool strings) {
     switch (k->type) {
     case PUSHSTRSYM: return strings ? 0 : -1;
-    case PUSHDBL: case PUSHDBLSYM: case PUSHSTR: return 0;
-    case NEGATE: case NOT: return 1;
-    case DBLADD: case DBLMIN: case DBLMUL: case DBLDIV: case DBLPOW: case AND: case OR:
-    case LT: case GT: case LE: case GE: case EQ: case NE:
-    case STREQ: case STRNE: case STRLT: case STRLE: case STRGT: case STRGE: case CONCAT:
-        return 2;
+    case PUSHDBL:
+    case PUSHDBLSYM:
+    case PUSHSTR: return 0;
+    case NEGATE:
+    case NOT: return 1;
+    case DBLADD:
+    case DBLMIN:
+    case DBLMUL:
+    case DBLDIV:
+    case DBLPOW:
+    case AND:
+    case OR:
+    case LT:
+    case GT:
+    case LE:
+    case GE:
+    case EQ:
+    case NE:
+    case STREQ:
+    case STRNE:
+    case STRLT:
+    case STRLE:
+    case STRGT:
+    case STRGE:
+    case CONCAT: return 2;
     case FUNCTION: return pure_function(k->tag) ? function_arity(k->tag) : -1;
     default: return -1;
     }
@@ -213,7 +246,7 @@ static int entries_taken(const command *k, bool strings) {
 // store to v$, when the pushed entry is the left operand of every CONCAT
 // up to it (each one's result is that entry again); else null.
 static command *append_end(command *c) {
-    int above = 0;   // entries on top of the pushed one
+    int above = 0; // entries on top of the pushed one
     for (command *k = c->next; k; k = k->next) {
         int take = entries_taken(k, true);
         if (take < 0) return nullptr;
@@ -232,7 +265,7 @@ command *lend_consumer(command *c) {
     if (command *k = append_end(c)) return k;
     // Between the push and its reader only commands that push numbers or
     // constants, or compute on entries pushed after it.
-    int above = 0;   // entries on top of the pushed one
+    int above = 0; // entries on top of the pushed one
     for (command *k = c->next; k; k = k->next) {
         int take = entries_taken(k, false);
         if (take < 0) return c;
@@ -258,7 +291,7 @@ command *double_in_place(command *c, symbol *s) {
         // Exactly what is needed: doubling grows fast enough by itself,
         // and the spare half of a huge text would be wasted.
         char *bigger = static_cast<char *>(std::realloc(text, need));
-        if (!bigger) return nullptr;   // the handlers report it
+        if (!bigger) return nullptr; // the handlers report it
         text = bigger;
         s->pointer = text;
     }

@@ -20,16 +20,15 @@
 // below the nearest "nothing" marker and reverse the arguments, so the
 // first argument is on top:  B M a1..an R  becomes  B R M an..a1.
 // Pure relinking: a call allocates nothing here.
-static bool reorder_call_stack()
-{
+static bool reorder_call_stack() {
     stackentry *ret = stackhead->next;
     stackentry *mark = ret->next;
     while (mark && mark->type != stFREE && mark != stackroot) mark = mark->next;
     if (!mark || mark->type != stFREE) return false;
 
     stackentry *below = mark->next;
-    stackentry *first = mark->prev;   // a1, or ret when there are no arguments
-    stackentry *last = ret->next;     // an, or mark
+    stackentry *first = mark->prev; // a1, or ret when there are no arguments
+    stackentry *last = ret->next;   // an, or mark
     stackentry *top;
     if (first == ret) {
         top = mark;
@@ -56,14 +55,12 @@ static bool reorder_call_stack()
     return true;
 }
 
-static const char *call_target(const command *cmd)
-{
+static const char *call_target(const command *cmd) {
     if (cmd->pointer) return (const char *)cmd->pointer;
     return cmd->name ? cmd->name : "";
 }
 
-void call_subroutine(command *cmd)
-{
+void call_subroutine(command *cmd) {
     if (!push_return_address(stRETADDCALL, cmd)) return;
     if (!reorder_call_stack()) {
         error(ERR, "invalid subroutine call: no argument list on stack");
@@ -91,8 +88,7 @@ void call_subroutine(command *cmd)
     current = target;
 }
 
-void execute(command *cmd)
-{
+void execute(command *cmd) {
     // The name is the entry directly above the nearest "nothing" marker.
     stackentry *mark = stackhead->next;
     while (mark && mark->type != stFREE && mark != stackroot) mark = mark->next;
@@ -133,8 +129,7 @@ void execute(command *cmd)
     current = target;
 }
 
-void function_or_array(command *cmd)
-{
+void function_or_array(command *cmd) {
     // Decided once; the executor then runs the converted command.
     bool is_string = cmd->type == STRINGFUNCTION_OR_ARRAY;
     if (find_label(cmd->name, smSUB | smLINK)) {
@@ -156,8 +151,7 @@ uint64_t last_epoch = main_epoch;
 
 // Number of commands on the reference chain starting after `cmd`; the
 // exit sequences point back to the chain's start, so stop on coming round.
-static int chain_length(const command *cmd)
-{
+static int chain_length(const command *cmd) {
     const command *start = cmd->ref_next;
     if (!start) return 0;
     int n = 1, limit = commandcount;
@@ -171,8 +165,7 @@ static int chain_length(const command *cmd)
 // a cache filled before holds an older stamp and is resolved again. The
 // chain is walked once, on the first entry, to point its commands at the
 // epoch.
-void clearrefs(command *cmd)
-{
+void clearrefs(command *cmd) {
     command *entry = cmd->ref_next && cmd->ref_next->type == CLEARREFS ? cmd->ref_next : cmd;
     if (entry->cache_epoch != &entry->cache_stamp) {
         entry->cache_epoch = &entry->cache_stamp;
@@ -184,8 +177,7 @@ void clearrefs(command *cmd)
     if (infolevel >= DEBUG) errorf(DEBUG, "removed references from %d symbols", chain_length(cmd));
 }
 
-void makelocal(command *cmd)
-{
+void makelocal(command *cmd) {
     if (cmd->name_pooled && infolevel < DEBUG && !quick_off[QF_CALL]) {
         if (!find_current(cmd->name, cmd->tag)) {
             add_current(cmd->name, cmd->tag);
@@ -199,9 +191,8 @@ void makelocal(command *cmd)
     get_command_sym(cmd, cmd->tag, 2);
 }
 
-void makestatic(command *cmd)
-{
-    static std::string local;   // reused, so no allocation per call
+void makestatic(command *cmd) {
+    static std::string local; // reused, so no allocation per call
     const char *full = cmd->name ? cmd->name : "";
     local.assign(full, strcspn(full, "@"));
     if (get_sym(local.c_str(), cmd->tag, 4)) {
@@ -213,8 +204,7 @@ void makestatic(command *cmd)
     link_symbols(alias, global);
 }
 
-void numparam(command *cmd)
-{
+void numparam(command *cmd) {
     int n = count_args(false);
     if (n < 0) n = -n;
     symbol *s = nullptr;
@@ -227,8 +217,7 @@ void numparam(command *cmd)
     if (s) s->value = n;
 }
 
-static const char *require_desc(int type)
-{
+static const char *require_desc(int type) {
     switch (type) {
     case stSTRING: return "string";
     case stNUMBER: return "number";
@@ -239,8 +228,7 @@ static const char *require_desc(int type)
     }
 }
 
-void require(command *cmd)
-{
+void require(command *cmd) {
     int want = cmd->tag;
     stackentry *top = stackhead->next;
     if (top->type == want) return;
@@ -259,11 +247,11 @@ void require(command *cmd)
         default: break;
         }
     }
-    errorf(ERR, "invalid subroutine call: %s expected, %s supplied", require_desc(want), require_desc(top->type));
+    errorf(ERR, "invalid subroutine call: %s expected, %s supplied", require_desc(want),
+           require_desc(top->type));
 }
 
-void arraylink(command *cmd)
-{
+void arraylink(command *cmd) {
     const char *name = cmd->name ? cmd->name : "";
     if (get_sym(name, syARRAY, 4)) {
         errorf(ERR, "'%s()' already defined within this subroutine", strip(name));
@@ -273,24 +261,22 @@ void arraylink(command *cmd)
     symbol *outer = ref->pointer ? get_sym(ref->pointer, syARRAY, 1) : nullptr;
     symbol *local = get_sym(name, syARRAY, 2);
     if (outer && outer->pointer) {
-        link_symbols(local, outer);   // passed by reference
+        link_symbols(local, outer); // passed by reference
         return;
     }
     local->pointer = create_array(cmd->tag == stNUMBERARRAYREF ? 'd' : 's', 0);
     if (infolevel >= DEBUG) errorf(DEBUG, "creating 0-dimensional dummy array '%s()'", name);
 }
 
-void pusharrayref(command *cmd)
-{
+void pusharrayref(command *cmd) {
     stackentry *e = push();
     e->type = cmd->tag;
     e->pointer = my_strdup(cmd->name ? cmd->name : "");
 }
 
-void retval(command *cmd)
-{
-    int kind = cmd->tag;      // 0 none, 1 number, 2 string
-    int wanted = cmd->tag2;   // 1 numeric subroutine, 2 string subroutine
+void retval(command *cmd) {
+    int kind = cmd->tag;    // 0 none, 1 number, 2 string
+    int wanted = cmd->tag2; // 1 numeric subroutine, 2 string subroutine
     if (kind != 0 && kind != wanted) {
         errorf(ERR, "subroutine returns %s but should return %s", kind == 2 ? "a string" : "a number",
                wanted == 2 ? "a string" : "a number");
@@ -303,10 +289,11 @@ void retval(command *cmd)
     if (infolevel >= DEBUG) {
         stackentry *top = stackhead->next;
         if (top->type == stNUMBER) errorf(DEBUG, "subroutine returns number %g", top->value);
-        else if (top->type == stSTRING) errorf(DEBUG, "subroutine returns string '%s'", top->pointer ? top->pointer : "");
+        else if (top->type == stSTRING)
+            errorf(DEBUG, "subroutine returns string '%s'", top->pointer ? top->pointer : "");
         else errorf(DEBUG, "subroutine returns something strange (%d)", top->type);
     }
-    swap();   // the value goes below the return address
+    swap(); // the value goes below the return address
 }
 
 // ---- Quick calls ------------------------------------------------------
@@ -316,10 +303,9 @@ void retval(command *cmd)
 // number or a string, the plan below says what that sequence does, so a
 // call supplying exactly those can do it at once.
 
-static std::vector<std::unique_ptr<call_plan>> plans;   // owned for the run
+static std::vector<std::unique_ptr<call_plan>> plans; // owned for the run
 
-call_plan::~call_plan()
-{
+call_plan::~call_plan() {
     while (symstack *l = spare) {
         spare = l->next;
         for (symbol *s = l->first; s;) {
@@ -331,8 +317,7 @@ call_plan::~call_plan()
     }
 }
 
-const call_plan *read_plan(command *target)
-{
+const call_plan *read_plan(command *target) {
     plans.push_back(std::make_unique<call_plan>());
     call_plan *p = plans.back().get();
     command *c = target->next;
@@ -373,12 +358,12 @@ const call_plan *read_plan(command *target)
     return p;
 }
 
-bool read_exit(command *c)
-{
+bool read_exit(command *c) {
     command *entry = c->ref_next;
     command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
-    bool usual = entry && entry->type == CLEARREFS && ret && pop->type == POPSYMLIST && value->type == RETVAL &&
-                 ret->type == RET_FROM_FUN && value->tag == value->tag2 && (value->tag == 1 || value->tag == 2);
+    bool usual = entry && entry->type == CLEARREFS && ret && pop->type == POPSYMLIST &&
+                 value->type == RETVAL && ret->type == RET_FROM_FUN && value->tag == value->tag2 &&
+                 (value->tag == 1 || value->tag == 2);
     c->tag2 = usual ? 1 : 2;
     return usual;
 }

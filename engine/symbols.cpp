@@ -28,7 +28,7 @@ struct name_block {
     char text[1];
 };
 
-static name_block *name_blocks = nullptr;   // newest first
+static name_block *name_blocks = nullptr; // newest first
 // Each block is twice the size of the one before (up to a limit), so that
 // telling a pooled name by its address looks at only a few blocks.
 static size_t next_block_size = 16000;
@@ -36,23 +36,20 @@ static const char **name_slots = nullptr;
 static size_t name_capacity = 0;
 static size_t name_count = 0;
 
-static uint32_t name_hash(const char *s)
-{
+static uint32_t name_hash(const char *s) {
     uint32_t h = 2166136261u;
     for (; *s; s++) h = (h ^ (unsigned char)*s) * 16777619u;
     return h;
 }
 
-static bool is_pooled(const char *p)
-{
+static bool is_pooled(const char *p) {
     uintptr_t a = (uintptr_t)p;
     for (name_block *b = name_blocks; b; b = b->next)
         if (a >= (uintptr_t)b->text && a < (uintptr_t)b->text + b->used) return true;
     return false;
 }
 
-static const char *pool_copy(const char *name)
-{
+static const char *pool_copy(const char *name) {
     size_t len = strlen(name) + 1;
     name_block *b = name_blocks;
     if (!b || b->size - b->used < len) {
@@ -70,8 +67,7 @@ static const char *pool_copy(const char *name)
     return copy;
 }
 
-static void name_pool_grow()
-{
+static void name_pool_grow() {
     size_t cap = name_capacity ? name_capacity * 2 : 256;
     const char **slots = (const char **)my_malloc(cap * sizeof(char *));
     memset(slots, 0, cap * sizeof(char *));
@@ -88,8 +84,7 @@ static void name_pool_grow()
 }
 
 // The pooled copy of `name`, or null when no symbol was ever given it.
-static const char *find_name(const char *name)
-{
+static const char *find_name(const char *name) {
     if (is_pooled(name)) return name;
     if (!name_capacity) return nullptr;
     size_t j = name_hash(name) & (name_capacity - 1);
@@ -100,13 +95,9 @@ static const char *find_name(const char *name)
     return nullptr;
 }
 
-const char *find_pooled(const char *name)
-{
-    return name ? find_name(name) : nullptr;
-}
+const char *find_pooled(const char *name) { return name ? find_name(name) : nullptr; }
 
-const char *intern_name(const char *name)
-{
+const char *intern_name(const char *name) {
     if (!name) return nullptr;
     if (const char *known = find_name(name)) return known;
     if (2 * (name_count + 1) > name_capacity) name_pool_grow();
@@ -122,13 +113,9 @@ const char *intern_name(const char *name)
 symbol *free_symbols = nullptr;
 symstack *free_lists = nullptr;
 
-symbol *new_symbol_record()
-{
-    return (symbol *)my_malloc(sizeof(symbol));
-}
+symbol *new_symbol_record() { return (symbol *)my_malloc(sizeof(symbol)); }
 
-symstack *new_list_record()
-{
+symstack *new_list_record() {
     symstack *l = (symstack *)my_malloc(sizeof(symstack));
     l->index = nullptr;
     l->index_size = 0;
@@ -137,16 +124,14 @@ symstack *new_list_record()
 
 // ---- List index -------------------------------------------------------
 
-static inline size_t slot_of(const char *key, int type, uint32_t size)
-{
+static inline size_t slot_of(const char *key, int type, uint32_t size) {
     uint64_t h = ((uint64_t)(uintptr_t)key >> 3) * 0x9E3779B97F4A7C15ull + (uint64_t)type;
     return (size_t)(h >> 32) & (size - 1);
 }
 
 // Enters `s` unless a symbol of its name and type is there already (the
 // earlier one is what a walk of the list finds).
-static void index_insert(symbol **table, uint32_t size, symbol *s)
-{
+static void index_insert(symbol **table, uint32_t size, symbol *s) {
     size_t j = slot_of(s->name, s->type, size);
     while (table[j]) {
         if (table[j]->name == s->name && table[j]->type == s->type) return;
@@ -155,8 +140,7 @@ static void index_insert(symbol **table, uint32_t size, symbol *s)
     table[j] = s;
 }
 
-static void index_rebuild(symstack *l, uint32_t size)
-{
+static void index_rebuild(symstack *l, uint32_t size) {
     symbol **table = (symbol **)my_malloc(size * sizeof(symbol *));
     memset(table, 0, size * sizeof(symbol *));
     for (symbol *s = l->first; s; s = s->next) index_insert(table, size, s);
@@ -165,22 +149,19 @@ static void index_rebuild(symstack *l, uint32_t size)
     l->index_size = size;
 }
 
-void index_list(symstack *l)
-{
+void index_list(symstack *l) {
     uint32_t size = 64;
     while (size < 2u * (uint32_t)l->count) size *= 2;
     index_rebuild(l, size);
 }
 
-void drop_index(symstack *l)
-{
+void drop_index(symstack *l) {
     my_free(l->index);
     l->index = nullptr;
     l->index_size = 0;
 }
 
-symbol *find_indexed(const symstack *l, const char *key, int type)
-{
+symbol *find_indexed(const symstack *l, const char *key, int type) {
     size_t j = slot_of(key, type, l->index_size);
     for (symbol *s; (s = l->index[j]); j = (j + 1) & (l->index_size - 1))
         if (s->name == key && s->type == type) return s;
@@ -188,8 +169,7 @@ symbol *find_indexed(const symstack *l, const char *key, int type)
 }
 
 // A fresh symbol named by the pooled `key`.
-static symbol *new_symbol(int type, const char *key)
-{
+static symbol *new_symbol(int type, const char *key) {
     symbol *s = free_symbols;
     if (s) free_symbols = s->next;
     else s = new_symbol_record();
@@ -203,13 +183,9 @@ static symbol *new_symbol(int type, const char *key)
     return s;
 }
 
-symbol *create_symbol(int type, const char *name)
-{
-    return new_symbol(type, intern_name(name ? name : ""));
-}
+symbol *create_symbol(int type, const char *name) { return new_symbol(type, intern_name(name ? name : "")); }
 
-void freesym(symbol *s)
-{
+void freesym(symbol *s) {
     if (!s) return;
     bool debug = infolevel >= DEBUG;
     if (s->link) {
@@ -231,8 +207,7 @@ void freesym(symbol *s)
     free_symbols = s;
 }
 
-void link_symbols(symbol *alias, symbol *target)
-{
+void link_symbols(symbol *alias, symbol *target) {
     if (!alias || !target) return;
     if (infolevel >= DEBUG) errorf(DEBUG, "linking symbol '%s' to '%s'", alias->name, target->name);
     alias->link = target;
@@ -240,8 +215,7 @@ void link_symbols(symbol *alias, symbol *target)
 
 // ---- Lists ------------------------------------------------------------
 
-void pushsymlist()
-{
+void pushsymlist() {
     symstack *l = free_lists;
     if (l) free_lists = l->next;
     else l = new_list_record();
@@ -256,8 +230,7 @@ void pushsymlist()
     symhead = l;
 }
 
-void popsymlist()
-{
+void popsymlist() {
     // The global list lives for the whole run.
     symstack *l = symhead;
     if (!l || l == symroot) return;
@@ -280,8 +253,7 @@ void popsymlist()
     release_list(l);
 }
 
-static void append_symbol(symstack *l, symbol *s)
-{
+static void append_symbol(symstack *l, symbol *s) {
     if (l->last) l->last->next = s;
     else l->first = s;
     l->last = s;
@@ -295,8 +267,7 @@ static void append_symbol(symstack *l, symbol *s)
     }
 }
 
-symbol *add_current(const char *key, int type)
-{
+symbol *add_current(const char *key, int type) {
     symbol *s = new_symbol(type, key);
     append_symbol(symhead, s);
     return s;
@@ -305,14 +276,12 @@ symbol *add_current(const char *key, int type)
 // ---- Lookup -----------------------------------------------------------
 
 // Names are pooled, so equal names are the same pointer.
-static inline symbol *search_list(const symstack *l, const char *key, int type)
-{
+static inline symbol *search_list(const symstack *l, const char *key, int type) {
     return find_in_list(l, key, type);
 }
 
 // The debug report of a found symbol, with the length of the search.
-static void report_found(const symbol *found, const char *name, int type, const symstack *first)
-{
+static void report_found(const symbol *found, const char *name, int type, const symstack *first) {
     int searched = 0, stacks = 1;
     for (const symstack *l = first;; l = symroot, stacks++) {
         for (const symbol *s = l->first; s; s = s->next) {
@@ -327,13 +296,12 @@ done:
         errorf(DEBUG, "found symbol '%s%s', linked to %s after searching %d symbol(s) in %d stack(s)", name,
                brackets, found->link->name, searched, stacks);
     else
-        errorf(DEBUG, "found symbol '%s%s' after searching %d symbol(s) in %d stack(s)", name, brackets, searched,
-               stacks);
+        errorf(DEBUG, "found symbol '%s%s' after searching %d symbol(s) in %d stack(s)", name, brackets,
+               searched, stacks);
 }
 
 // get_sym once the name's pooled copy `key` is known (null: not pooled).
-static symbol *lookup(const char *key, const char *name, int type, int mode)
-{
+static symbol *lookup(const char *key, const char *name, int type, int mode) {
     symstack *first = symhead, *second = nullptr;
     switch (mode) {
     case 1:
@@ -360,20 +328,19 @@ static symbol *lookup(const char *key, const char *name, int type, int mode)
         symbol *s = new_symbol(type, key ? key : intern_name(name));
         append_symbol(mode == 2 ? symhead : symroot, s);
         if (infolevel >= DEBUG)
-            errorf(DEBUG, "created %s symbol %s%s", mode == 2 ? "local" : "global", name, type == syARRAY ? "()" : "");
+            errorf(DEBUG, "created %s symbol %s%s", mode == 2 ? "local" : "global", name,
+                   type == syARRAY ? "()" : "");
         return s;
     }
     return nullptr;
 }
 
-symbol *get_sym(const char *name, int type, int mode)
-{
+symbol *get_sym(const char *name, int type, int mode) {
     if (!name || !symhead) return nullptr;
     return lookup(find_name(name), name, type, mode);
 }
 
-const char *pooled_name(command *cmd)
-{
+const char *pooled_name(command *cmd) {
     // The command's name is swapped for its pooled copy on first use, so
     // the lookups of every later activation compare pointers only.
     if (!cmd->name_pooled && cmd->name) {
@@ -387,8 +354,7 @@ const char *pooled_name(command *cmd)
     return cmd->name;
 }
 
-symbol *get_command_sym(command *cmd, int type, int mode)
-{
+symbol *get_command_sym(command *cmd, int type, int mode) {
     if (!cmd->name || !symhead) return nullptr;
     pooled_name(cmd);
     return lookup(cmd->name, cmd->name, type, mode);
@@ -396,8 +362,7 @@ symbol *get_command_sym(command *cmd, int type, int mode)
 
 // ---- Dumps ------------------------------------------------------------
 
-void dump_sym()
-{
+void dump_sym() {
     static const char *labels[] = {" STRING:", " NUMBER:", " FREE:", " ARRAY:"};
     error(DUMP, "head of symbol stack");
     for (symstack *l = symhead; l; l = l->prev) {
@@ -420,8 +385,7 @@ void dump_sym()
 // bury its own message under a million lines.
 static const int DUMP_SUB_LIMIT = 100;
 
-void dump_sub(int quiet)
-{
+void dump_sub(int quiet) {
     if (!quiet) error(DUMP, "Executing in:");
     int shown = 0, hidden = 0;
     for (stackentry *e = stackhead ? stackhead->next : nullptr; e && e != stackroot; e = e->next) {

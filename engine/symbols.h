@@ -12,10 +12,10 @@ struct array;
 
 struct symbol {
     int type = syNUMBER;
-    symbol *link = nullptr;     // alias target
+    symbol *link = nullptr; // alias target
     symbol *next = nullptr;
     char *name = nullptr;
-    void *pointer = nullptr;    // char* text (sySTRING) or array* (syARRAY)
+    void *pointer = nullptr; // char* text (sySTRING) or array* (syARRAY)
     double value = 0;
     // A string's length, known while `measured` is its text: the appends
     // in place keep it, so that appending to a long text does not measure
@@ -26,8 +26,7 @@ struct symbol {
 };
 
 // The length of string symbol s's text (0 when it has none).
-inline size_t text_length(symbol *s)
-{
+inline size_t text_length(symbol *s) {
     const char *t = static_cast<const char *>(s->pointer);
     if (!t) return 0;
     if (s->measured != t) {
@@ -39,7 +38,7 @@ inline size_t text_length(symbol *s)
 
 struct symstack {
     symbol *first = nullptr;
-    symbol *last = nullptr;     // append without walking the list
+    symbol *last = nullptr; // append without walking the list
     symstack *next = nullptr;
     symstack *prev = nullptr;
     int count = 0;
@@ -56,12 +55,10 @@ extern symstack *symhead;
 
 symbol *get_sym(const char *name, int type, int mode);
 // The symbol a command resolved, while its cache is valid; else null.
-inline symbol *cached_symbol(const command *cmd)
-{
+inline symbol *cached_symbol(const command *cmd) {
     return cmd->cache_stamp == *cmd->cache_epoch ? static_cast<symbol *>(cmd->symbol) : nullptr;
 }
-inline void cache_symbol(command *cmd, symbol *s)
-{
+inline void cache_symbol(command *cmd, symbol *s) {
     cmd->symbol = s;
     cmd->cache_stamp = *cmd->cache_epoch;
 }
@@ -78,8 +75,7 @@ const char *find_pooled(const char *name);
 // The symbol of list `l` with the pooled name `key` and `type`, the first
 // in list order (the table keeps the first of equal keys).
 symbol *find_indexed(const symstack *l, const char *key, int type);
-inline symbol *find_in_list(const symstack *l, const char *key, int type)
-{
+inline symbol *find_in_list(const symstack *l, const char *key, int type) {
     if (__builtin_expect(l->index != nullptr, 0)) return find_indexed(l, key, type);
     for (symbol *s = l->first; s; s = s->next)
         if (s->name == key && s->type == type) return s;
@@ -93,10 +89,7 @@ void drop_index(symstack *l);
 // Quick resolution, for commands whose name is pooled and never at
 // -infolevel debug (which reports every lookup): the symbol of the current
 // list with this name, as get_sym(name, type, 4) finds it.
-inline symbol *find_current(const char *key, int type)
-{
-    return find_in_list(symhead, key, type);
-}
+inline symbol *find_current(const char *key, int type) { return find_in_list(symhead, key, type); }
 // A variable's symbol found in the current list (a local, or an alias of
 // one), cached as the full lookup would; null leaves it to the handler.
 inline symbol *quick_resolve(command *c, int type) {
@@ -111,7 +104,6 @@ inline symbol *quick_resolve(command *c, int type) {
     cache_symbol(c, s);
     return s;
 }
-
 
 // A new symbol of the current list; the pooled name is known to be missing there.
 symbol *add_current(const char *key, int type);
@@ -133,8 +125,8 @@ symstack *new_list_record();
 // A new current list holding n new symbols (pooled names, in this order),
 // as pushsymlist and add_current would build it; returns the first. Inline
 // for the quick call sequence.
-__attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types, int n)
-{
+__attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types,
+                                                             int n) {
     symstack *l = free_lists;
     if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
     else l = new_list_record();
@@ -166,8 +158,7 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
 
 // The current list `l`, emptied, goes back for reuse; the one before it
 // becomes current.
-__attribute__((always_inline)) inline void release_list(symstack *l)
-{
+__attribute__((always_inline)) inline void release_list(symstack *l) {
     symhead = l->prev;
     symhead->next = nullptr;
     if (__builtin_expect(l->index != nullptr, 0)) drop_index(l);
@@ -180,8 +171,7 @@ __attribute__((always_inline)) inline void release_list(symstack *l)
 // popsymlist for a list of plain numbers (nothing to release), not at
 // -infolevel debug; false when the list holds anything else: then
 // popsymlist must do it.
-__attribute__((always_inline)) inline bool pop_number_list()
-{
+__attribute__((always_inline)) inline bool pop_number_list() {
     symstack *l = symhead;
     symbol *last = nullptr;
     for (symbol *s = l->first; s; s = s->next) {

@@ -20,10 +20,8 @@ void std_diag(const char *label, int type, const char *name) {
         }
     };
     if (type >= 0 && type < COMMAND_TYPES) {
-        if (name && *name)
-            add("%s '%s' (%s) ", label, explanation[type], name);
-        else
-            add("%s '%s' ", label, explanation[type]);
+        if (name && *name) add("%s '%s' (%s) ", label, explanation[type], name);
+        else add("%s '%s' ", label, explanation[type]);
     } else {
         add("%s Illegal %d ", label, type);
     }

@@ -36,10 +36,8 @@ static std::unordered_set<std::string> label_names;
 
 const char *dotify(const char *name, bool local) {
     static char buffer[200];
-    if (std::strchr(name, '.'))
-        std::snprintf(buffer, sizeof buffer, "%s", name);
-    else
-        std::snprintf(buffer, sizeof buffer, "%s.%s", currlib ? currlib->short_name : "main", name);
+    if (std::strchr(name, '.')) std::snprintf(buffer, sizeof buffer, "%s", name);
+    else std::snprintf(buffer, sizeof buffer, "%s.%s", currlib ? currlib->short_name : "main", name);
     if (local && function_type != 0 && !std::strchr(buffer, '@') && current_function) {
         size_t len = std::strlen(buffer);
         std::snprintf(buffer + len, sizeof buffer - len, "@%s", current_function);
@@ -65,10 +63,8 @@ void create_function(int code) {
 }
 
 void link_label(command *cmd) {
-    if (labelhead)
-        labelhead->chain = cmd;
-    else
-        labelroot = cmd;
+    if (labelhead) labelhead->chain = cmd;
+    else labelroot = cmd;
     labelhead = cmd;
     index_label(cmd);
     if (cmd->name) label_names.insert(cmd->name);

@@ -22,10 +22,8 @@ void create_docu(char *text) {
     }
     command *c = add_command(DOCU, nullptr);
     c->pointer = text;
-    if (lastdocu)
-        lastdocu->chain = c;
-    else
-        docuhead = c;
+    if (lastdocu) lastdocu->chain = c;
+    else docuhead = c;
     lastdocu = c;
     docucount++;
 }

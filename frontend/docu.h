@@ -2,8 +2,8 @@
 // instead of running the program.
 #pragma once
 
-extern int print_docu;   // -doc: print the documentation, do not run
-extern int hold_docu;    // -holddoc: ... a page at a time
+extern int print_docu; // -doc: print the documentation, do not run
+extern int hold_docu;  // -holddoc: ... a page at a time
 
 void create_docu(char *text);
 void create_docu_array();

@@ -38,13 +38,13 @@ void pushgoto() {
     create_label(name, LABEL);
     stackentry *e = push();
     e->type = stGOTO;
-    e->pointer = name;  // not freed on reuse: kept by the LABEL's copy below
+    e->pointer = name; // not freed on reuse: kept by the LABEL's copy below
 }
 
 void popgoto() {
     stackentry *e = pop(stGOTO);
     command *c = add_command(GOTO, nullptr);
-    c->pointer = e->pointer;  // ownership moves to the command
+    c->pointer = e->pointer; // ownership moves to the command
     e->pointer = nullptr;
 }
 

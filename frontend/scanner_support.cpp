@@ -60,14 +60,41 @@ char *unescape(const char *text, int len) {
         }
         char e = text[i + 1];
         switch (e) {
-        case 'n': out[o++] = '\n'; i++; break;
-        case 't': out[o++] = '\t'; i++; break;
-        case 'r': out[o++] = '\r'; i++; break;
-        case 'f': out[o++] = '\f'; i++; break;
-        case 'v': out[o++] = '\v'; i++; break;
-        case 'a': out[o++] = '\a'; i++; break;
-        case 'b': out[o++] = '\b'; i++; break;
-        case '\\': case '"': case '\'': case '?': out[o++] = e; i++; break;
+        case 'n':
+            out[o++] = '\n';
+            i++;
+            break;
+        case 't':
+            out[o++] = '\t';
+            i++;
+            break;
+        case 'r':
+            out[o++] = '\r';
+            i++;
+            break;
+        case 'f':
+            out[o++] = '\f';
+            i++;
+            break;
+        case 'v':
+            out[o++] = '\v';
+            i++;
+            break;
+        case 'a':
+            out[o++] = '\a';
+            i++;
+            break;
+        case 'b':
+            out[o++] = '\b';
+            i++;
+            break;
+        case '\\':
+        case '"':
+        case '\'':
+        case '?':
+            out[o++] = e;
+            i++;
+            break;
         case 'x': {
             int v = 0, digits = 0;
             while (digits < 2 && i + 2 + digits < len && hexval(text[i + 2 + digits]) >= 0) {
@@ -75,14 +102,14 @@ char *unescape(const char *text, int len) {
                 digits++;
             }
             i += 1 + digits;
-            if (v == 0) {  // a zero byte ends the text
+            if (v == 0) { // a zero byte ends the text
                 out[o] = 0;
                 return out;
             }
             out[o++] = (char)v;
             break;
         }
-        default: out[o++] = c; break;  // the backslash stays, with what follows
+        default: out[o++] = c; break; // the backslash stays, with what follows
         }
     }
     out[o] = 0;

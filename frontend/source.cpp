@@ -56,11 +56,11 @@ constexpr int MAX_LIBRARIES = 100;
 
 struct source_slot {
     YY_BUFFER_STATE buffer = nullptr;
-    FILE *file = nullptr;       // file or library being read
-    bool terminal = false;      // read line by line
-    bool stored = false;        // the stored program
-    long remaining = -1;        // bytes left of a bound program (-1: to end of file)
-    bool started = false;       // its first bytes have been read
+    FILE *file = nullptr;  // file or library being read
+    bool terminal = false; // read line by line
+    bool stored = false;   // the stored program
+    long remaining = -1;   // bytes left of a bound program (-1: to end of file)
+    bool started = false;  // its first bytes have been read
 };
 
 static source_slot include_stack[MAX_INCLUDE];
@@ -86,8 +86,8 @@ static int zread(char *dest, size_t max_size) {
         isparsed = 1;
         stored_text.resize(myProg_text_size);
         uLongf length = myProg_text_size;
-        if (myProg_text_size == 0 ||
-            uncompress_stored(reinterpret_cast<Bytef *>(stored_text.data()), &length, myProg, myProg_size) != Z_OK)
+        if (myProg_text_size == 0 || uncompress_stored(reinterpret_cast<Bytef *>(stored_text.data()), &length,
+                                                       myProg, myProg_size) != Z_OK)
             scanner_fatal("input in flex scanner failed");
         stored_text.resize(length);
         stored_pos = 0;
@@ -137,7 +137,7 @@ int read_source(char *buf, size_t max_size) {
     // Editors may start a file with a UTF-8 byte-order mark: not program text.
     if (!s.started) {
         s.started = true;
-        if (s.remaining == -2) return n;   // a bound library: mid-file
+        if (s.remaining == -2) return n; // a bound library: mid-file
         if (n >= 3 && std::memcmp(buf, "\xEF\xBB\xBF", 3) == 0) {
             std::memmove(buf, buf + 3, (size_t)n - 3);
             n -= 3;
@@ -274,7 +274,7 @@ int import_lib(const char *text) {
         if (std::snprintf(path, sizeof path, "%s", n) >= (int)sizeof path) path[sizeof path - 1] = 0;
         s.buffer = include_stack[include_stack_ptr - 1].buffer;
         s.file = include_stack[include_stack_ptr - 1].file;
-        s.remaining = -2;  // marks a slot that shares its parent's buffer
+        s.remaining = -2; // marks a slot that shares its parent's buffer
     } else {
         s.file = f;
         s.buffer = yy_create_buffer(nullptr, 16384);

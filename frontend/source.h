@@ -12,9 +12,9 @@ extern int isparsed;
 // A library did not open and the message said so: the parse ends there
 // without a syntax error.
 extern int import_reported;
-extern int interactive;            // the program is typed in at the terminal
-extern int check_compat;           // -check: compile and report, do not run
-extern char library_path[200];     // where libraries are searched
+extern int interactive;        // the program is typed in at the terminal
+extern int check_compat;       // -check: compile and report, do not run
+extern char library_path[200]; // where libraries are searched
 
 // Opens the main program: `text` (-execute) or `file` (null: stored or bound program).
 void open_main(FILE *file, const char *text, const char *name);
@@ -32,4 +32,4 @@ int read_source(char *buf, size_t max_size);
 // How the main program reaches the scanner.
 enum class main_source { file, terminal, stored, bound };
 extern main_source main_kind;
-extern long bound_offset, bound_length;   // the program appended to our own file
+extern long bound_offset, bound_length; // the program appended to our own file

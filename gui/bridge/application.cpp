@@ -135,7 +135,7 @@ void ZuvInterface::KillThread(int code) {
     std::fflush(stderr);
     exit_code = code;
     if (gui_state == READY) {
-        gui_state = FAILED;             // no further calls into the toolkit
+        gui_state = FAILED; // no further calls into the toolkit
         gui_failure = "The GUI has ended";
         host.shutdown();
     }

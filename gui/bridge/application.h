@@ -40,12 +40,12 @@ struct ZuvInterface {
     gui_host host;
     std::string signature;
     std::string main_file_name;
-    std::string current_file;          // file named in GUI errors
+    std::string current_file; // file named in GUI errors
     int current_line = -1;
 
 private:
     static void *interpreter(void *self);
-    void load_toolkit();               // first thread
+    void load_toolkit(); // first thread
     static void toolkit_ready(gui_host *host, bool ok, const char *why);
 
     int argc;

@@ -8,9 +8,9 @@
 struct ZuvInterface;
 struct gui_call;
 
-extern ZuvInterface *zuv;      // the process's application object
-extern char *appdirectory;     // the directory of the interpreter's file
-extern int winopened;          // windows opened by WINDOW OPEN and not yet closed
+extern ZuvInterface *zuv;  // the process's application object
+extern char *appdirectory; // the directory of the interpreter's file
+extern int winopened;      // windows opened by WINDOW OPEN and not yet closed
 
 void zi_exit(int code, ZuvInterface *app) __attribute__((noreturn));
 void zi_beep();

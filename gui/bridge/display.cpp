@@ -46,8 +46,7 @@ static bool x_display_reachable(const char *display) {
     int number = std::atoi(colon + 1);
     if (number < 0 || number > 60000) return false;
     std::string host(display, colon - display);
-    if (host.empty() || host == "unix")
-        return unix_connect("/tmp/.X11-unix/X" + std::to_string(number));
+    if (host.empty() || host == "unix") return unix_connect("/tmp/.X11-unix/X" + std::to_string(number));
     return tcp_connect(host, 6000 + number);
 }
 

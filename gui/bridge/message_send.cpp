@@ -52,8 +52,7 @@ static bool prepare_folder(const std::string &dir) {
 std::string scripting_socket_path(const std::string &signature) {
     std::string dir = scripting_folder();
     std::string name = "zuv-" + std::to_string(getuid()) + "-";
-    for (unsigned char ch : signature)
-        name += (std::isalnum(ch) || ch == '.' || ch == '-') ? char(ch) : '_';
+    for (unsigned char ch : signature) name += (std::isalnum(ch) || ch == '.' || ch == '-') ? char(ch) : '_';
     std::string path = dir + "/" + name;
     // Room for the lock file's ".lock" as well.
     const size_t room = sizeof(sockaddr_un{}.sun_path) - 5;
@@ -144,7 +143,8 @@ int message_send(const char *signature, const char *text) {
     // A hung receiver must not hang the sender for ever.
     pollfd p{fd, POLLIN, 0};
     int r;
-    do r = poll(&p, 1, 5000); while (r < 0 && errno == EINTR);
+    do r = poll(&p, 1, 5000);
+    while (r < 0 && errno == EINTR);
     if (r == 0) {
         close(fd);
         return 3;

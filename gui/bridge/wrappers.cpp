@@ -57,7 +57,12 @@ struct target_cache {
 // unattended, and which one is its text (-1: none).
 bool unattended(int op, int nstr, int &target, int &text) {
     switch (op) {
-    case DRAWDOT: case DRAWLINE: case DRAWCIRCLE: case DRAWELLIPSE: case DRAWCURVE: case DRAWRECT:
+    case DRAWDOT:
+    case DRAWLINE:
+    case DRAWCIRCLE:
+    case DRAWELLIPSE:
+    case DRAWCURVE:
+    case DRAWRECT:
         target = nstr - 1;
         text = -1;
         return true;
@@ -65,7 +70,9 @@ bool unattended(int op, int nstr, int &target, int &text) {
         target = nstr - 1;
         text = 0;
         return true;
-    case LISTBOXADD1: case CREATEITEM: case TREEBOX2:
+    case LISTBOXADD1:
+    case CREATEITEM:
+    case TREEBOX2:
         target = 0;
         text = 1;
         return true;
@@ -125,10 +132,10 @@ struct wrapper_table {
 // Function wrappers: the dispatcher has popped the arguments already.
 using function_wrapper = void (*)(gui_call &, ZuvInterface *, int, const char *);
 
-#define DEFINE_FN_WRAPPER(code, wrapper, bridge, args, result, how, form)       \
+#define DEFINE_FN_WRAPPER(code, wrapper, bridge, args, result, how, form)         \
     void wrapper(gui_call &c, ZuvInterface *app, int line, const char *library) { \
-        zi_SetCurrentLineNumber(line, library, app);                            \
-        bridge(c, app);                                                         \
+        zi_SetCurrentLineNumber(line, library, app);                              \
+        bridge(c, app);                                                           \
     }
 ZUV_GUI_FUNCTIONS(DEFINE_FN_WRAPPER)
 #undef DEFINE_FN_WRAPPER
@@ -162,20 +169,18 @@ bool gui_function(int code, int argc, stackentry *const *argv, command *cmd) {
     int i = 0;
     for (const char *p = row.args; *p; p++, i++) {
         const stackentry *e = i < argc ? argv[i] : nullptr;
-        if (*p == 's')
-            c.str[c.nstr++] = e && e->type == stSTRING && e->pointer ? e->pointer : "";
-        else
-            c.num[c.nnum++] = e && e->type == stNUMBER ? e->value : 0;
+        if (*p == 's') c.str[c.nstr++] = e && e->type == stSTRING && e->pointer ? e->pointer : "";
+        else c.num[c.nnum++] = e && e->type == stNUMBER ? e->value : 0;
     }
     // The polling functions give the toolkit threads time to run.
-    if (code == fGETMESSAGES || code == fGETMOUSEIN || code == fGETMOUSEMESSAGES ||
-        code == fKEYBOARDMESSAGES)
+    if (code == fGETMESSAGES || code == fGETMOUSEIN || code == fGETMOUSEMESSAGES || code == fKEYBOARDMESSAGES)
         usleep(20000);
-    row.wrapper(c, zuv, cmd ? cmd->line : current ? current->line : 0,
-                library_name(cmd ? cmd : current));
+    row.wrapper(c, zuv, cmd ? cmd->line : current ? current->line : 0, library_name(cmd ? cmd : current));
     if (row.string_result) push_string_owned(my_strdup(c.result.c_str()));
     else if (code == fDRAWGET1 || code == fDRAWGET2) push_number(c.number); // text widths keep their fraction
-    else push_number(c.number >= 2147483647.0 ? 2147483647.0
-                     : c.number <= -2147483648.0 ? -2147483648.0 : double(int(c.number)));
+    else
+        push_number(c.number >= 2147483647.0    ? 2147483647.0
+                    : c.number <= -2147483648.0 ? -2147483648.0
+                                                : double(int(c.number)));
     return true;
 }

@@ -12,7 +12,8 @@
 #include <cmath>
 #include <cstring>
 
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "BITMAP COLOUR reads the bytes of ARGB32 pixels as blue, green, red");
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
+              "BITMAP COLOUR reads the bytes of ARGB32 pixels as blue, green, red");
 
 // Limits of one bitmap: a side fits the 16-bit sizes of TGA files, and the
 // pixels (4 bytes each) stay far below what the machine can hold, since
@@ -69,7 +70,8 @@ ZUV_METHOD(BITMAPGET) {
     double right = from->width() - 1, bottom = from->height() - 1;
     // Written so that NaN fails too.
     auto inside = [](double v, double edge) { return v >= 0 && v <= edge; };
-    if (!inside(x1, right) || !inside(x2, right) || !inside(y1, bottom) || !inside(y2, bottom) || x2 < x1 || y2 < y1)
+    if (!inside(x1, right) || !inside(x2, right) || !inside(y1, bottom) || !inside(y2, bottom) || x2 < x1 ||
+        y2 < y1)
         return gui_error(c, "Out of bounds");
     int left = int(x1), top = int(y1);
     int w = int(x2 - x1) + 1, h = int(y2 - y1) + 1;

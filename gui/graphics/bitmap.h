@@ -25,7 +25,7 @@ struct ZuvBitmap {
     std::string name;
     QColor high{0, 0, 0}, low{255, 255, 255};
     ZuvFont font;
-    bool alpha_mode = false;  // blend (set by a translucent high or low colour) or copy
+    bool alpha_mode = false; // blend (set by a translucent high or low colour) or copy
 };
 
 // A new bitmap of w by h pixels, every pixel transparent white; null when

@@ -11,7 +11,8 @@
 
 void begin_paint(QPainter &p, ZuvBitmap &b) {
     p.begin(&b.image);
-    p.setCompositionMode(b.alpha_mode ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+    p.setCompositionMode(b.alpha_mode ? QPainter::CompositionMode_SourceOver
+                                      : QPainter::CompositionMode_Source);
     p.setFont(b.font.font);
 }
 

@@ -50,6 +50,7 @@ ZUV_METHOD(BITMAPGET2) {
 ZUV_METHOD(BITMAPGETICON) {
     const char *id = arg_s(c, 0), *option = arg_s(c, 1);
     if (ifind(option, "Path")) return icon_bitmap(c, file_icon(arg_q(c, 2)), 32, id);
-    if (ifind(option, "Mime")) return icon_bitmap(c, mime_icon(arg_q(c, 2)), ifind(option, "Mime32") ? 32 : 16, id);
+    if (ifind(option, "Mime"))
+        return icon_bitmap(c, mime_icon(arg_q(c, 2)), ifind(option, "Mime32") ? 32 : 16, id);
     gui_error(c, "Unknown option");
 }

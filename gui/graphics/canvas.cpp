@@ -31,7 +31,8 @@ ZuvBitmapView::ZuvBitmapView(const QRect &frame, const char *name, QWidget *pare
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The backing bitmap covers the frame, both edges included; it starts
     // transparent white, which shows as white.
-    std::unique_ptr<ZuvBitmap> b = make_bitmap(std::max(frame.width(), 1), std::max(frame.height(), 1), "canvas");
+    std::unique_ptr<ZuvBitmap> b =
+        make_bitmap(std::max(frame.width(), 1), std::max(frame.height(), 1), "canvas");
     if (b) backing = std::move(*b);
     backing.name = "canvas";
     backing.font.font = plain_font();

@@ -14,7 +14,8 @@
 #include <cstring>
 #include <set>
 
-bool (*gui_direct_draw)(gui_call &, const char *, const DrawRecord &, const QString *, const ZuvFont *) = nullptr;
+bool (*gui_direct_draw)(gui_call &, const char *, const DrawRecord &, const QString *,
+                        const ZuvFont *) = nullptr;
 bool (*gui_canvas_font)(const char *, ZuvFont &) = nullptr;
 bool (*gui_canvas_mouse)(gui_call &, const char *, std::string &) = nullptr;
 
@@ -126,7 +127,8 @@ static void fill_pattern(DrawRecord &r) { std::memcpy(r.pattern, gui->pattern, 8
 
 // Appends the record to the view and repaints `area`; or draws into a
 // bitmap or canvas; or reports that the target is none of them.
-static void draw(gui_call &c, const char *target, const DrawRecord &r, const QRect &area, const QString *text = nullptr) {
+static void draw(gui_call &c, const char *target, const DrawRecord &r, const QRect &area,
+                 const QString *text = nullptr) {
     ZuvView *v = drawing_view(c, target);
     if (gui_failed(c)) return;
     if (v) {
@@ -372,7 +374,8 @@ static void set_colour(gui_call &c, const char *option, QColor colour, const cha
     r.green = colour.green();
     r.blue = colour.blue();
     r.alpha = colour.alpha();
-    if (r.kind != record_kind::probe && gui_direct_draw && gui_direct_draw(c, target, r, nullptr, nullptr)) return;
+    if (r.kind != record_kind::probe && gui_direct_draw && gui_direct_draw(c, target, r, nullptr, nullptr))
+        return;
     if (r.kind == record_kind::probe && gui_direct_draw) {
         // A bitmap or canvas knows only high and low colours.
         DrawRecord probe;
@@ -408,14 +411,24 @@ ZUV_METHOD(DRAWSET4) {
     else if (ifind(name, "Keyboard-Navigation-Color")) colour = pal.color(QPalette::Highlight);
     else if (ifind(name, "Quo-Favorite-Color")) colour = QColor(220, 220, 250);
     else return gui_error(c, "Invalid color");
-    static const struct { const char *word; float tint; } tints[] = {
-        {"Lighten-1-Tint", 0.59}, {"Lighten-2-Tint", 0.385}, {"Lighten-Max-Tint", 0.0},
-        {"Darken-1-Tint", 1.147}, {"Darken-2-Tint", 1.295}, {"Darken-3-Tint", 1.407},
-        {"Darken-4-Tint", 1.555}, {"Darken-Max-Tint", 2.0}, {"Disabled-Label-Tint", 1.407},
-        {"Disabled-Mark-Tint", 0.385}, {"Highlight-Background-Tint", 1.295}};
+    static const struct {
+        const char *word;
+        float tint;
+    } tints[] = {{"Lighten-1-Tint", 0.59},
+                 {"Lighten-2-Tint", 0.385},
+                 {"Lighten-Max-Tint", 0.0},
+                 {"Darken-1-Tint", 1.147},
+                 {"Darken-2-Tint", 1.295},
+                 {"Darken-3-Tint", 1.407},
+                 {"Darken-4-Tint", 1.555},
+                 {"Darken-Max-Tint", 2.0},
+                 {"Disabled-Label-Tint", 1.407},
+                 {"Disabled-Mark-Tint", 0.385},
+                 {"Highlight-Background-Tint", 1.295}};
     for (const auto &t : tints) {
         if (!ifind(name, t.word)) continue;
-        colour = QColor(tint(colour.red(), t.tint), tint(colour.green(), t.tint), tint(colour.blue(), t.tint));
+        colour =
+            QColor(tint(colour.red(), t.tint), tint(colour.green(), t.tint), tint(colour.blue(), t.tint));
         break;
     }
     colour.setAlpha(gui->alpha);
@@ -427,7 +440,8 @@ ZUV_METHOD(DRAWSET4) {
 static void draw_get(gui_call &c, const char *option, const char *text, const char *target) {
     ZuvFont font;
     if (ZuvView *v = registered_view(target); v && window_of(v)) font = v->current_font;
-    else if (!(gui_canvas_font && gui_canvas_font(target, font))) return gui_type_error(c, target, "VIEW or CANVAS");
+    else if (!(gui_canvas_font && gui_canvas_font(target, font)))
+        return gui_type_error(c, target, "VIEW or CANVAS");
     QFontMetricsF fm(font.font);
     c.number = 0;
     if (ifind(option, "Text-Width")) c.number = fm.horizontalAdvance(QString::fromUtf8(text));

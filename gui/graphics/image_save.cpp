@@ -24,23 +24,24 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
 }
 
 bool write_all(QFile &f, const std::vector<uint8_t> &bytes) {
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
+           qint64(bytes.size());
 }
 
 // 32-bit true colour, top row first; pixels are stored blue, green, red,
 // alpha, the bitmap's own byte order.
 bool write_tga(QFile &f, const QImage &img) {
     std::vector<uint8_t> head;
-    head.push_back(0);        // no image id
-    head.push_back(0);        // no colour map
-    head.push_back(2);        // uncompressed true colour
+    head.push_back(0); // no image id
+    head.push_back(0); // no colour map
+    head.push_back(2); // uncompressed true colour
     for (int i = 0; i < 5; i++) head.push_back(0);
-    put16(head, 0);           // origin
+    put16(head, 0); // origin
     put16(head, 0);
     put16(head, uint32_t(img.width()));
     put16(head, uint32_t(img.height()));
     head.push_back(32);
-    head.push_back(0x28);     // 8 alpha bits, top-left origin
+    head.push_back(0x28); // 8 alpha bits, top-left origin
     if (!write_all(f, head)) return false;
     for (int y = 0; y < img.height(); y++) {
         qint64 n = qint64(img.width()) * 4;
@@ -70,18 +71,18 @@ bool write_tiff(QFile &f, const QImage &img) {
             put32(out, value);
         }
     };
-    entry(256, 4, 1, w);          // width
-    entry(257, 4, 1, h);          // height
-    entry(258, 3, 4, bits);       // 8 bits per sample, four samples
-    entry(259, 3, 1, 1);          // no compression
-    entry(262, 3, 1, 2);          // RGB
-    entry(273, 4, 1, data);       // strip offset
-    entry(277, 3, 1, 4);          // samples per pixel
-    entry(278, 4, 1, h);          // rows per strip
-    entry(279, 4, 1, data_size);  // strip size
-    entry(284, 3, 1, 1);          // samples interleaved
-    entry(338, 3, 1, 2);          // the fourth sample is (unassociated) alpha
-    put32(out, 0);                // no further directory
+    entry(256, 4, 1, w);         // width
+    entry(257, 4, 1, h);         // height
+    entry(258, 3, 4, bits);      // 8 bits per sample, four samples
+    entry(259, 3, 1, 1);         // no compression
+    entry(262, 3, 1, 2);         // RGB
+    entry(273, 4, 1, data);      // strip offset
+    entry(277, 3, 1, 4);         // samples per pixel
+    entry(278, 4, 1, h);         // rows per strip
+    entry(279, 4, 1, data_size); // strip size
+    entry(284, 3, 1, 1);         // samples interleaved
+    entry(338, 3, 1, 2);         // the fourth sample is (unassociated) alpha
+    put32(out, 0);               // no further directory
     for (int i = 0; i < 4; i++) put16(out, 8);
     if (!write_all(f, out)) return false;
     std::vector<uint8_t> row(size_t(w) * 4);

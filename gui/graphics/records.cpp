@@ -44,7 +44,8 @@ template <class T> static const T *item(std::span<const T> list, int i) {
     return i >= 0 && size_t(i) < list.size() ? &list[size_t(i)] : nullptr;
 }
 
-void paint_records(QPainter &p, std::span<const DrawRecord> records, const record_data &data, paint_state &st) {
+void paint_records(QPainter &p, std::span<const DrawRecord> records, const record_data &data,
+                   paint_state &st) {
     QColor &h = st.high, &l = st.low;
     ZuvFont &font = st.font;
     p.setFont(font.font);
@@ -53,7 +54,8 @@ void paint_records(QPainter &p, std::span<const DrawRecord> records, const recor
     QColor brush_high, brush_low;
     QBrush brush;
     auto brush_of = [&](const DrawRecord &r) -> const QBrush & {
-        if (!last_pattern || std::memcmp(last_pattern, r.pattern, 8) != 0 || brush_high != h || brush_low != l) {
+        if (!last_pattern || std::memcmp(last_pattern, r.pattern, 8) != 0 || brush_high != h ||
+            brush_low != l) {
             brush = pattern_brush(r.pattern, h, l);
             last_pattern = r.pattern;
             brush_high = h;
@@ -97,15 +99,9 @@ void paint_records(QPainter &p, std::span<const DrawRecord> records, const recor
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRect(int(r.x1), int(r.y1), int(r.x2 - r.x1), int(r.y2 - r.y1)));
             break;
-        case record_kind::filled_rect:
-            p.fillRect(be_rect(r.x1, r.y1, r.x2, r.y2), brush_of(r));
-            break;
-        case record_kind::high_colour:
-            h = QColor(r.red, r.green, r.blue, r.alpha);
-            break;
-        case record_kind::low_colour:
-            l = QColor(r.red, r.green, r.blue, r.alpha);
-            break;
+        case record_kind::filled_rect: p.fillRect(be_rect(r.x1, r.y1, r.x2, r.y2), brush_of(r)); break;
+        case record_kind::high_colour: h = QColor(r.red, r.green, r.blue, r.alpha); break;
+        case record_kind::low_colour: l = QColor(r.red, r.green, r.blue, r.alpha); break;
         case record_kind::curve:
         case record_kind::filled_curve: {
             antialias(true);

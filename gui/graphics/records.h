@@ -17,25 +17,25 @@ class QPointF;
 // A font as the drawing statements know it: Qt's font plus the angles.
 struct ZuvFont {
     QFont font;
-    double rotation = 0;      // degrees, counter-clockwise
-    double shear = 90;        // degrees; 90 is upright
+    double rotation = 0; // degrees, counter-clockwise
+    double shear = 90;   // degrees; 90 is upright
 };
 
 enum class record_kind {
-    probe = -1,               // no drawing: asks whether a bitmap or canvas exists
-    text,                     // texts[aux] at x1,y1 in the high colour and current font
-    line,                     // x1,y1 to x2,y2
-    ellipse,                  // centre x1,y1, radii x2,y2
+    probe = -1, // no drawing: asks whether a bitmap or canvas exists
+    text,       // texts[aux] at x1,y1 in the high colour and current font
+    line,       // x1,y1 to x2,y2
+    ellipse,    // centre x1,y1, radii x2,y2
     filled_ellipse,
-    rect,                     // x1,y1 to x2,y2
+    rect, // x1,y1 to x2,y2
     filled_rect,
-    high_colour,              // red, green, blue, alpha
+    high_colour, // red, green, blue, alpha
     low_colour,
-    curve,                    // a cubic from x1,y1 through x2,y2 and x3,y3 to x4,y4
+    curve, // a cubic from x1,y1 through x2,y2 and x3,y3 to x4,y4
     filled_curve,
-    picture,                  // images[aux] at x1,y1
-    scaled_picture,           // images[aux] into x1,y1 to x2,y2
-    font,                     // fonts[aux]
+    picture,        // images[aux] at x1,y1
+    scaled_picture, // images[aux] into x1,y1 to x2,y2
+    font,           // fonts[aux]
 };
 
 struct DrawRecord {
@@ -43,7 +43,7 @@ struct DrawRecord {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
     int red = 0, green = 0, blue = 0, alpha = 255;
     unsigned char pattern[8] = {};
-    int aux = -1;             // index into the texts, fonts or images beside the records
+    int aux = -1; // index into the texts, fonts or images beside the records
 };
 
 // What records refer to by `aux`.
@@ -58,12 +58,13 @@ struct record_data {
 struct paint_state {
     QColor high{0, 0, 0}, low;
     ZuvFont font;
-    bool smooth = false;                // antialiasing as last set
-    std::optional<bool> smooth_text;    // text antialiasing to set; unset leaves the painter's own
+    bool smooth = false;             // antialiasing as last set
+    std::optional<bool> smooth_text; // text antialiasing to set; unset leaves the painter's own
 };
 
 // Paints the records on a painter, carrying the state along.
-void paint_records(QPainter &p, std::span<const DrawRecord> records, const record_data &data, paint_state &st);
+void paint_records(QPainter &p, std::span<const DrawRecord> records, const record_data &data,
+                   paint_state &st);
 
 // Paints a text with the rotation and shear of a drawing font.
 void draw_text(QPainter &p, const QPointF &at, const QString &text, const ZuvFont &f);

@@ -144,8 +144,10 @@ static const char *key_name(int key) {
     case Qt::Key_End: return "end";
     case Qt::Key_Insert: return "insert";
     case Qt::Key_Backspace: return "backspace";
-    case Qt::Key_Tab: case Qt::Key_Backtab: return "tab";
-    case Qt::Key_Return: case Qt::Key_Enter: return "enter";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return "tab";
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "enter";
     case Qt::Key_PageUp: return "pageup";
     case Qt::Key_PageDown: return "pagedown";
     case Qt::Key_Escape: return "esc";
@@ -175,8 +177,14 @@ static const char *key_name(int key) {
 
 static bool modifier_key(int key) {
     switch (key) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
-    case Qt::Key_AltGr: case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
     case Qt::Key_Super_R: return true;
     default: return false;
     }
@@ -198,7 +206,8 @@ void ZuvView::keyPressEvent(QKeyEvent *e) {
     QByteArray bytes = e->text().toUtf8();
     // With Control held a letter arrives as a control byte, which would read
     // as one of the named keys (Control-A as "home"): report the letter.
-    if ((bytes.isEmpty() || static_cast<unsigned char>(bytes[0]) < 32) && e->key() >= 0x20 && e->key() < 0x7f) {
+    if ((bytes.isEmpty() || static_cast<unsigned char>(bytes[0]) < 32) && e->key() >= 0x20 &&
+        e->key() < 0x7f) {
         char ch = char(e->key());
         if (ch >= 'A' && ch <= 'Z' && !(e->modifiers() & Qt::ShiftModifier)) ch = char(ch - 'A' + 'a');
         bytes = QByteArray(1, ch);

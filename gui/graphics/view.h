@@ -85,7 +85,7 @@ private:
     size_t cached = 0;
     paint_state cache_state;
     bool cache_valid = false;
-    int dirty = 0;            // updates asked for since the last paint; -1 whole view
+    int dirty = 0; // updates asked for since the last paint; -1 whole view
 };
 
 // The frame around a BOXVIEW: named "bbox", with a label in its top edge.
@@ -93,7 +93,7 @@ class ZuvBox : public QFrame {
 public:
     ZuvBox(const QRect &frame, QWidget *parent);
     QString label;
-    int border = 2;           // 0 none, 1 plain, 2 fancy
+    int border = 2; // 0 none, 1 plain, 2 fancy
 
 protected:
     void paintEvent(QPaintEvent *e) override;

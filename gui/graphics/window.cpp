@@ -224,11 +224,18 @@ ZUV_METHOD(WINSET1) {
         if (ifind(value, "Reset")) {
             f = 0x80000;
         } else {
-            static const struct { const char *word; uint32_t bit; } words[] = {
-                {"Not-Movable", 0x1}, {"Not-Closable", 0x20}, {"Not-Zoomable", 0x40},
-                {"Not-Minimizable", 0x4000}, {"Not-Resizable", 0x2}, {"Not-H-Resizable", 0x4},
-                {"Not-V-Resizable", 0x8}, {"Accept-First-Click", 0x10},
-                {"No-Workspace-Activation", 0x100}};
+            static const struct {
+                const char *word;
+                uint32_t bit;
+            } words[] = {{"Not-Movable", 0x1},
+                         {"Not-Closable", 0x20},
+                         {"Not-Zoomable", 0x40},
+                         {"Not-Minimizable", 0x4000},
+                         {"Not-Resizable", 0x2},
+                         {"Not-H-Resizable", 0x4},
+                         {"Not-V-Resizable", 0x8},
+                         {"Accept-First-Click", 0x10},
+                         {"No-Workspace-Activation", 0x100}};
             for (const auto &wd : words)
                 if (ifind(value, wd.word)) f |= wd.bit;
             f |= 0x80000;
@@ -236,8 +243,11 @@ ZUV_METHOD(WINSET1) {
         w->flags = f;
         w->apply_window_flags();
     } else if (ifind(option, "Look")) {
-        static const struct { const char *word; int look; } looks[] = {
-            {"Document", 11}, {"Titled", 1}, {"Floating", 7}, {"Modal", 3}, {"Bordered", 20}, {"No-Border", 19}};
+        static const struct {
+            const char *word;
+            int look;
+        } looks[] = {{"Document", 11}, {"Titled", 1},    {"Floating", 7},
+                     {"Modal", 3},     {"Bordered", 20}, {"No-Border", 19}};
         int look = -1;
         for (const auto &l : looks)
             if (look < 0 && ifind(value, l.word)) look = l.look;
@@ -245,7 +255,10 @@ ZUV_METHOD(WINSET1) {
         w->look = look;
         w->apply_window_flags();
     } else if (ifind(option, "Feel")) {
-        static const struct { const char *word; int feel; } feels[] = {
+        static const struct {
+            const char *word;
+            int feel;
+        } feels[] = {
             {"Normal", 0}, {"Modal-App", 1}, {"Modal-All", 3}, {"Floating-App", 4}, {"Floating-All", 6}};
         int feel = -1;
         for (const auto &fe : feels)
@@ -327,8 +340,9 @@ ZUV_METHOD(WINSET3) {
 
 ZUV_FUNCTION(fWINDOWGETNUM) {
     const char *id = arg_s(c, 0), *option = arg_s(c, 1);
-    static const char *const words[] = {"position-x", "position-y", "minimum-width", "minimum-height",
-                                        "maximum-width", "maximum-height", "width", "height", "exists"};
+    static const char *const words[] = {"position-x",     "position-y",    "minimum-width",
+                                        "minimum-height", "maximum-width", "maximum-height",
+                                        "width",          "height",        "exists"};
     int which = -1;
     for (int i = 0; i < 9 && which < 0; i++)
         if (ifind(option, words[i])) which = i;

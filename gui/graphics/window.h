@@ -11,13 +11,13 @@ class ZuvView;
 // What a control, menu item or shortcut reports to its window. The sender
 // fills the fields its message code uses.
 struct ZuvMessage {
-    uint32_t what = 0;        // 'ZVbu', 'ZVcb', ...
-    std::string source;       // name of the sending control
-    std::string text;         // text control contents, item label, shortcut text
-    int value = 0;            // check box / slider value, list selection index
+    uint32_t what = 0;  // 'ZVbu', 'ZVcb', ...
+    std::string source; // name of the sending control
+    std::string text;   // text control contents, item label, shortcut text
+    int value = 0;      // check box / slider value, list selection index
     int red = 0, green = 0, blue = 0;
     std::string view, menu, submenu; // menus: holder of the bar, menu, submenu
-    bool has_field = true;    // 'ZVsh': whether the "shortcut" field exists
+    bool has_field = true;           // 'ZVsh': whether the "shortcut" field exists
 };
 
 constexpr uint32_t zv_code(const char (&s)[5]) {
@@ -35,18 +35,18 @@ public:
     // Pending events: the control events followed by the drop events; both are emptied.
     std::string getMessages();
 
-    int layout = -1;          // resizing mode for views created later; -1 standard
-    int activation = -1;      // 1 activated, 0 deactivated, -1 reported
+    int layout = -1;     // resizing mode for views created later; -1 standard
+    int activation = -1; // 1 activated, 0 deactivated, -1 reported
     std::string drop_events;
     std::string id;
     std::string control_events;
-    ZuvView *top = nullptr;   // fills the window, named and registered as id
+    ZuvView *top = nullptr; // fills the window, named and registered as id
 
     // Window settings that the desktop cannot show but the program reads back.
     uint32_t flags = 0x80000;
     int look = 1, feel = 0;
     uint32_t workspaces = 0;
-    bool closing = false;     // WINDOW CLOSE or the end of the run, not the close box
+    bool closing = false; // WINDOW CLOSE or the end of the run, not the close box
 
     // Applies look, feel and flags without hiding the window or losing its place.
     void apply_window_flags();

@@ -51,8 +51,8 @@ static void format_mouse(std::string &out, int x, int y, int b1, int b3, int b2)
 
 std::string stored_mouse(int x, int y, int primary, int tertiary, int secondary, Qt::MouseButtons &pressed) {
     std::string out;
-    format_mouse(out, x, y, primary | bool(pressed & Qt::LeftButton), tertiary | bool(pressed & Qt::MiddleButton),
-                 secondary | bool(pressed & Qt::RightButton));
+    format_mouse(out, x, y, primary | bool(pressed & Qt::LeftButton),
+                 tertiary | bool(pressed & Qt::MiddleButton), secondary | bool(pressed & Qt::RightButton));
     pressed = {};
     return out;
 }
@@ -63,7 +63,8 @@ static QWidget *addressable(QWidget *w) {
     while (w && !window_of(w)) w = nullptr;
     while (w && (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) && !w->isWindow())
         w = w->parentWidget();
-    if (w && (w->objectName() == "bbox" || qobject_cast<QMenuBar *>(w)) && w->parentWidget()) w = w->parentWidget();
+    if (w && (w->objectName() == "bbox" || qobject_cast<QMenuBar *>(w)) && w->parentWidget())
+        w = w->parentWidget();
     return w;
 }
 
@@ -74,7 +75,8 @@ ZUV_FUNCTION(fGETMOUSEIN) {
     gui->pressed = {};
     for (ZuvWindow *w : gui->windows) {
         if (!w->isActiveWindow()) continue;
-        QWidget *v = gui->last_moved && window_of(gui->last_moved) == w ? addressable(gui->last_moved) : nullptr;
+        QWidget *v =
+            gui->last_moved && window_of(gui->last_moved) == w ? addressable(gui->last_moved) : nullptr;
         if (!v) break;
         if (ZuvWindow *zw = dynamic_cast<ZuvWindow *>(v)) v = zw->top;
         // The position and buttons of the last movement, not the live
@@ -83,8 +85,8 @@ ZUV_FUNCTION(fGETMOUSEIN) {
         // A press released again before this poll counts as held once.
         Qt::MouseButtons b = Qt::MouseButtons(gui->last_buttons) | pressed;
         out += v->objectName().toStdString() + ":";
-        format_mouse(out, int(p.x()), int(p.y()), (b & Qt::LeftButton) ? 1 : 0, (b & Qt::MiddleButton) ? 1 : 0,
-                     (b & Qt::RightButton) ? 1 : 0);
+        format_mouse(out, int(p.x()), int(p.y()), (b & Qt::LeftButton) ? 1 : 0,
+                     (b & Qt::MiddleButton) ? 1 : 0, (b & Qt::RightButton) ? 1 : 0);
     }
 }
 

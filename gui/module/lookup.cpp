@@ -104,6 +104,7 @@ void follow_children(QWidget *p) {
         int right = f.right() + edge_shift(m & 0xf, dw);
         int top = f.top() + edge_shift((m >> 12) & 0xf, dh);
         int bottom = f.bottom() + edge_shift((m >> 4) & 0xf, dh);
-        w->setGeometry(QRect(QPoint(left, top), QPoint(std::max(right, left - 1), std::max(bottom, top - 1))));
+        w->setGeometry(
+            QRect(QPoint(left, top), QPoint(std::max(right, left - 1), std::max(bottom, top - 1))));
     }
 }

@@ -114,7 +114,9 @@ QRect be_rect(double x1, double y1, double x2, double y2) {
     return QRect(QPoint(pixel(x1), pixel(y1)), QPoint(pixel(x2), pixel(y2)));
 }
 
-QRect arg_rect(const gui_call &c, int i) { return be_rect(c.num[i], c.num[i + 1], c.num[i + 2], c.num[i + 3]); }
+QRect arg_rect(const gui_call &c, int i) {
+    return be_rect(c.num[i], c.num[i + 1], c.num[i + 2], c.num[i + 3]);
+}
 
 bool ifind(const char *haystack, const char *needle) {
     if (!haystack || !needle) return false;
@@ -122,7 +124,8 @@ bool ifind(const char *haystack, const char *needle) {
     for (const char *h = haystack; *h; h++) {
         size_t k = 0;
         while (k < n && h[k] &&
-               std::tolower(static_cast<unsigned char>(h[k])) == std::tolower(static_cast<unsigned char>(needle[k])))
+               std::tolower(static_cast<unsigned char>(h[k])) ==
+                   std::tolower(static_cast<unsigned char>(needle[k])))
             k++;
         if (k == n) return true;
     }
@@ -169,10 +172,10 @@ struct job {
 
 std::mutex qmutex;
 std::vector<job> pending;
-bool drain_posted = false;           // a drain event is on its way
-bool draining = false;               // the drain is watching the queue
-std::atomic<size_t> queued{0};       // pending.size(), read without the lock
-std::atomic<int> call_done{0};       // the waited-for call has finished
+bool drain_posted = false;              // a drain event is on its way
+bool draining = false;                  // the drain is watching the queue
+std::atomic<size_t> queued{0};          // pending.size(), read without the lock
+std::atomic<int> call_done{0};          // the waited-for call has finished
 std::atomic<bool> waiter_asleep{false}; // the interpreter sleeps on call_done
 std::atomic<unsigned> generation{1};
 QObject *drainer = nullptr;
@@ -218,11 +221,12 @@ void drain() {
     const auto started = clock::now();
     auto slice = std::chrono::duration_cast<clock::duration>(SLICE);
     if (gave_way != clock::time_point{}) {
-        slice = std::clamp(3 * (started - gave_way), slice, std::chrono::duration_cast<clock::duration>(LONGEST));
+        slice =
+            std::clamp(3 * (started - gave_way), slice, std::chrono::duration_cast<clock::duration>(LONGEST));
         gave_way = {};
     }
     std::vector<job> jobs;
-    bool ran = false; // a call has run since the event loop's last turn
+    bool ran = false;   // a call has run since the event loop's last turn
     bool woken = false; // the last waited-for call's answer woke the interpreter
     {
         std::lock_guard<std::mutex> lock(qmutex);
@@ -414,7 +418,8 @@ void registry_changed() { generation.fetch_add(1, std::memory_order_acq_rel); }
 extern "C" __attribute__((visibility("default"))) int zuvgui_main(gui_host *host) {
     qInstallMessageHandler(quiet);
     static int qargc = 1;
-    static char *qargv[2] = {host->argv && host->argc > 0 ? host->argv[0] : const_cast<char *>("zuv"), nullptr};
+    static char *qargv[2] = {host->argv && host->argc > 0 ? host->argv[0] : const_cast<char *>("zuv"),
+                             nullptr};
     QApplication app(qargc, qargv);
     // QApplication adopts the user's locale for the whole process; the
     // interpreter prints and reads numbers ("%g", "%lf") and system error

@@ -13,7 +13,7 @@
 namespace {
 
 struct panel {
-    int position = 0;  // 1 left, 2 top, 3 right, 5 bottom; 0 none
+    int position = 0; // 1 left, 2 top, 3 right, 5 bottom; 0 none
     QRect frame;
 };
 

@@ -34,7 +34,8 @@ zuvtesthook_run_fn load_hook() {
         if (slash != std::string::npos) path = own.substr(0, slash + 1) + path;
     }
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto run = handle ? reinterpret_cast<zuvtesthook_run_fn>(dlsym(handle, "zuvtesthook_run_block")) : nullptr;
+    auto run =
+        handle ? reinterpret_cast<zuvtesthook_run_fn>(dlsym(handle, "zuvtesthook_run_block")) : nullptr;
     if (!run) std::fprintf(stderr, "test script: cannot load the test hook: %s\n", dlerror());
     return run;
 }

@@ -41,8 +41,8 @@ struct gui_prepare_register {
 };
 #define ZUV_CONCAT2(a, b) a##b
 #define ZUV_CONCAT(a, b) ZUV_CONCAT2(a, b)
-#define ZUV_METHOD(op)                                                         \
-    static void ZUV_CONCAT(gui_method_, __LINE__)(gui_call & c);               \
+#define ZUV_METHOD(op)                                                                         \
+    static void ZUV_CONCAT(gui_method_, __LINE__)(gui_call & c);                               \
     static gui_register ZUV_CONCAT(gui_reg_, __LINE__)(op, ZUV_CONCAT(gui_method_, __LINE__)); \
     static void ZUV_CONCAT(gui_method_, __LINE__)(gui_call & c)
 #define ZUV_FUNCTION(code) ZUV_METHOD(GUI_FUNCTION_BASE + (code))
@@ -56,8 +56,8 @@ inline bool gui_failed(const gui_call &c) { return c.status != gui_status::ok; }
 inline const char *arg_s(const gui_call &c, int i) { return c.str[i] ? c.str[i] : ""; }
 inline QString arg_q(const gui_call &c, int i) { return QString::fromUtf8(arg_s(c, i)); }
 inline double arg_n(const gui_call &c, int i) { return c.num[i]; }
-int arg_i(const gui_call &c, int i);          // truncated toward zero, clamped to int32
-QRect arg_rect(const gui_call &c, int i);    // numbers i..i+3: x1,y1 TO x2,y2, both edges included
+int arg_i(const gui_call &c, int i);      // truncated toward zero, clamped to int32
+QRect arg_rect(const gui_call &c, int i); // numbers i..i+3: x1,y1 TO x2,y2, both edges included
 
 // Rectangles include both edges: x1..x2 is x2-x1+1 pixels, widths read back as x2-x1.
 QRect be_rect(double x1, double y1, double x2, double y2);
@@ -74,9 +74,9 @@ double pixels_to_points(double pixels);
 // The application object of the toolkit side.
 struct ZuvApplication {
     ZuvList registry;
-    std::vector<ZuvWindow *> windows;  // creation order
-    std::string app_events;            // pending application-level events
-    std::string carried;               // collected but not yet returned (too long)
+    std::vector<ZuvWindow *> windows; // creation order
+    std::string app_events;           // pending application-level events
+    std::string carried;              // collected but not yet returned (too long)
     bool quit_flag = false;
 
     // Drawing settings shared by every view, bitmap and canvas.
@@ -86,9 +86,9 @@ struct ZuvApplication {
 
     // Last mouse movement seen in one of our windows (MOUSE MESSAGE$).
     QWidget *last_moved = nullptr;
-    QPointF last_global;               // where it was, in screen coordinates
-    int last_buttons = 0;              // Qt::MouseButtons seen with it
-    Qt::MouseButtons pressed;          // pressed since MOUSE MESSAGE$ last reported
+    QPointF last_global;      // where it was, in screen coordinates
+    int last_buttons = 0;     // Qt::MouseButtons seen with it
+    Qt::MouseButtons pressed; // pressed since MOUSE MESSAGE$ last reported
     bool cursor_obscured = false;
 
     QLocalServer *server = nullptr;

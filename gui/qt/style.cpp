@@ -25,7 +25,9 @@ public:
         if (r.isEmpty()) return;
         const bool enabled = opt->state & State_Enabled;
         const bool pressed = (bar->activeSubControls & SC_ScrollBarSlider) && (opt->state & State_Sunken);
-        QColor fill = !enabled ? QColor(200, 200, 200) : pressed ? QColor(128, 128, 128) : QColor(160, 160, 160);
+        QColor fill = !enabled  ? QColor(200, 200, 200)
+                      : pressed ? QColor(128, 128, 128)
+                                : QColor(160, 160, 160);
         p->save();
         p->setRenderHint(QPainter::Antialiasing, false);
         p->setPen(fill.darker(130));

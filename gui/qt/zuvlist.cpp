@@ -56,9 +56,7 @@ int ZuvList::GetType(const char *name) const {
     return i < 0 ? 0 : types[size_t(i)];
 }
 
-QWidget *ZuvList::ItemAt(int i) const {
-    return i < 0 || i >= CountItems() ? nullptr : views[size_t(i)];
-}
+QWidget *ZuvList::ItemAt(int i) const { return i < 0 || i >= CountItems() ? nullptr : views[size_t(i)]; }
 
 void ZuvList::PrintOut() const {
     std::printf("\n");

@@ -10,7 +10,7 @@ class QWidget;
 class ZuvList {
 public:
     ~ZuvList() { DelAll(); }
-    int ViewNum(const char *name) const;   // first entry of that name, -1 if none
+    int ViewNum(const char *name) const; // first entry of that name, -1 if none
     void AddView(const char *name, QWidget *view, int type);
     void DelView(const char *name);
     void DelAll();

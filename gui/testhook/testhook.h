@@ -6,8 +6,8 @@
 class QWidget;
 
 struct test_hook_host {
-    QWidget *(*widget)(const char *name);  // a view or widget by identifier; null if none
-    QWidget *(*window)(QWidget *w);        // the program's window holding w; null if none
+    QWidget *(*widget)(const char *name); // a view or widget by identifier; null if none
+    QWidget *(*window)(QWidget *w);       // the program's window holding w; null if none
 };
 
 // Plays the next block of the test script.

@@ -127,13 +127,16 @@ key_spec parse_key(const QString &spec) {
         else if (m == "meta") k.mods |= Qt::MetaModifier;
         else if (m == "shift") k.mods |= Qt::ShiftModifier;
     }
-    static const struct { const char *name; int key; } names[] = {
-        {"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"up", Qt::Key_Up}, {"down", Qt::Key_Down},
-        {"home", Qt::Key_Home}, {"end", Qt::Key_End}, {"insert", Qt::Key_Insert}, {"backspace", Qt::Key_Backspace},
-        {"tab", Qt::Key_Tab}, {"enter", Qt::Key_Return}, {"esc", Qt::Key_Escape}, {"pageup", Qt::Key_PageUp},
-        {"pagedown", Qt::Key_PageDown}, {"del", Qt::Key_Delete}, {"print", Qt::Key_Print},
-        {"scroll", Qt::Key_ScrollLock}, {"pause", Qt::Key_Pause}, {"shift", Qt::Key_Shift},
-        {"space", Qt::Key_Space}};
+    static const struct {
+        const char *name;
+        int key;
+    } names[] = {{"left", Qt::Key_Left},         {"right", Qt::Key_Right},         {"up", Qt::Key_Up},
+                 {"down", Qt::Key_Down},         {"home", Qt::Key_Home},           {"end", Qt::Key_End},
+                 {"insert", Qt::Key_Insert},     {"backspace", Qt::Key_Backspace}, {"tab", Qt::Key_Tab},
+                 {"enter", Qt::Key_Return},      {"esc", Qt::Key_Escape},          {"pageup", Qt::Key_PageUp},
+                 {"pagedown", Qt::Key_PageDown}, {"del", Qt::Key_Delete},          {"print", Qt::Key_Print},
+                 {"scroll", Qt::Key_ScrollLock}, {"pause", Qt::Key_Pause},         {"shift", Qt::Key_Shift},
+                 {"space", Qt::Key_Space}};
     for (const auto &n : names)
         if (name == n.name) k.key = n.key;
     if (!k.key && name.size() > 1 && name[0] == 'f') k.key = Qt::Key_F1 + name.mid(1).toInt() - 1;
@@ -141,7 +144,8 @@ key_spec parse_key(const QString &spec) {
         QChar ch = name[0];
         k.key = ch.toUpper().unicode();
         k.text = (k.mods & Qt::ShiftModifier) ? QString(ch.toUpper()) : QString(ch);
-        if (k.mods & Qt::ControlModifier && ch.isLetter()) k.text = QString(QChar(ch.toUpper().unicode() - '@'));
+        if (k.mods & Qt::ControlModifier && ch.isLetter())
+            k.text = QString(QChar(ch.toUpper().unicode() - '@'));
     }
     if (k.key == Qt::Key_Tab) k.text = "\t";
     if (k.key == Qt::Key_Space) k.text = " ";
@@ -227,7 +231,8 @@ void print_menus(QWidget *w, const QString &name) {
         std::printf("menus %s: %d,%d %dx%d\n", name.toUtf8().constData(), bar->x(), bar->y(), bar->width(),
                     bar->height());
         for (QAction *act : bar->actions())
-            if (act->menu()) std::printf("  %s {%s}\n", label_of(act).constData(), menu_text(act->menu()).constData());
+            if (act->menu())
+                std::printf("  %s {%s}\n", label_of(act).constData(), menu_text(act->menu()).constData());
     }
     std::fflush(stdout);
 }
@@ -291,7 +296,8 @@ void dialog_action(const QStringList &a, const QString &line) {
             // Folders below the test's own are shown relative to it.
             QString dir = fd->directory().absolutePath(), rel = QDir::current().relativeFilePath(dir);
             out += " in " + (rel.startsWith("..") ? dir : "./" + rel).toUtf8();
-            if (auto *edit = fd->findChild<QLineEdit *>("fileNameEdit")) out += " name \"" + edit->text().toUtf8() + "\"";
+            if (auto *edit = fd->findChild<QLineEdit *>("fileNameEdit"))
+                out += " name \"" + edit->text().toUtf8() + "\"";
         }
         std::printf("%s\n", out.constData());
         std::fflush(stdout);
@@ -365,7 +371,8 @@ void act(const QString &line) {
     else if (cmd == "appquit") {
         QEvent e(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &e);
-    } else if (cmd == "resize" && window(a.value(1))) window(a[1])->resize(a.value(2).toInt(), a.value(3).toInt());
+    } else if (cmd == "resize" && window(a.value(1)))
+        window(a[1])->resize(a.value(2).toInt(), a.value(3).toInt());
     else if (cmd == "focus" && w) w->setFocus(Qt::OtherFocusReason);
     else if (cmd == "type" && w) {
         // Every character of the rest of the line, as typed keys.
@@ -408,8 +415,8 @@ void act(const QString &line) {
         }
         std::printf("colours %s: %d lines", a[1].toUtf8().constData(), d->blockCount());
         for (const auto &[col, n] : seen)
-            std::printf(", %d,%d,%d %ld runs %ld chars", std::get<0>(col), std::get<1>(col), std::get<2>(col), n.first,
-                        n.second);
+            std::printf(", %d,%d,%d %ld runs %ld chars", std::get<0>(col), std::get<1>(col), std::get<2>(col),
+                        n.first, n.second);
         std::printf(", %ld uncoloured\n", uncoloured);
         std::fflush(stdout);
     } else if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && w) {
@@ -464,7 +471,8 @@ void act(const QString &line) {
         QImage img = w->grab().toImage();
         int x = a.value(2).toInt(), y = a.value(3).toInt();
         QColor px = img.valid(x, y) ? img.pixelColor(x, y) : QColor();
-        std::printf("pixel %s %d,%d: %d %d %d\n", a[1].toUtf8().constData(), x, y, px.red(), px.green(), px.blue());
+        std::printf("pixel %s %d,%d: %d %d %d\n", a[1].toUtf8().constData(), x, y, px.red(), px.green(),
+                    px.blue());
         std::fflush(stdout);
     } else if (cmd == "grab" && w) {
         w->grab().save(a.value(2));
@@ -537,7 +545,8 @@ void act(const QString &line) {
         send(QEvent::MouseButtonPress, h->geometry().topLeft() + grip, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, dest, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, dest, Qt::LeftButton, Qt::NoButton);
-    } else if (cmd == "spin" && w && (qobject_cast<QAbstractSpinBox *>(w) || w->findChild<QAbstractSpinBox *>())) {
+    } else if (cmd == "spin" && w &&
+               (qobject_cast<QAbstractSpinBox *>(w) || w->findChild<QAbstractSpinBox *>())) {
         // A spin control's box, or a date field (stepping its day section).
         QAbstractSpinBox *spin = qobject_cast<QAbstractSpinBox *>(w);
         if (!spin) spin = w->findChild<QAbstractSpinBox *>();
@@ -572,10 +581,12 @@ void act(const QString &line) {
         QHeaderView *head = qobject_cast<QTreeView *>(w)->header();
         QWidget *port = head->viewport();
         const int col = a.value(2).toInt() - 1;
-        const int edge = head->sectionViewportPosition(col) + head->sectionSize(col) - 1, y = head->height() / 2;
+        const int edge = head->sectionViewportPosition(col) + head->sectionSize(col) - 1,
+                  y = head->height() / 2;
         const int to = edge + a.value(3).toInt() - head->sectionSize(col);
         auto send = [port, y](QEvent::Type t, int x, Qt::MouseButton b, Qt::MouseButtons held) {
-            QMouseEvent e(t, QPointF(x, y), QPointF(port->mapToGlobal(QPoint(x, y))), b, held, Qt::NoModifier);
+            QMouseEvent e(t, QPointF(x, y), QPointF(port->mapToGlobal(QPoint(x, y))), b, held,
+                          Qt::NoModifier);
             QApplication::sendEvent(port, &e);
         };
         send(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);

@@ -57,7 +57,8 @@ QDate read_date(const QString &text, const QString &format) {
 
 class ZuvCalendar : public QDateEdit, public ZuvControl {
 public:
-    ZuvCalendar(const char *name, const QString &qt_fmt, QWidget *parent) : QDateEdit(parent), format(qt_fmt) {
+    ZuvCalendar(const char *name, const QString &qt_fmt, QWidget *parent)
+        : QDateEdit(parent), format(qt_fmt) {
         setObjectName(QString::fromUtf8(name));
         setDisplayFormat(qt_fmt);
         setCalendarPopup(true);

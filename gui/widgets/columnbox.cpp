@@ -40,16 +40,16 @@ class ColumnTable : public QAbstractTableModel {
 public:
     struct column {
         QByteArray name;
-        int least = 0, most = 0;          // widths the user may give it
+        int least = 0, most = 0; // widths the user may give it
         Qt::Alignment align = Qt::AlignLeft;
     };
     struct row {
-        std::vector<QByteArray> cells;     // one per column
-        int height = 0;                    // 0: as the font needs
+        std::vector<QByteArray> cells; // one per column
+        int height = 0;                // 0: as the font needs
     };
     std::vector<column> columns;
     std::vector<row> rows;
-    int shown = 0;                         // rows [0, shown) are in the view
+    int shown = 0; // rows [0, shown) are in the view
 
     int rowCount(const QModelIndex &p) const override { return p.isValid() ? 0 : shown; }
     int columnCount(const QModelIndex &p) const override { return p.isValid() ? 0 : int(columns.size()); }
@@ -164,10 +164,11 @@ public:
             if (!program) report("ZVls", selected_row());
         });
         connect(this, &QTreeView::activated, this, [this](const QModelIndex &i) { report("ZVli", i.row()); });
-        connect(header(), &QHeaderView::sectionResized, this, [this](int col, int, int w) { keep_width(col, w); });
+        connect(header(), &QHeaderView::sectionResized, this,
+                [this](int col, int, int w) { keep_width(col, w); });
     }
     ColumnTable table;
-    bool program = false;     // the program is changing the rows: no events
+    bool program = false; // the program is changing the rows: no events
 
     int selected_row() const {
         const QModelIndexList s = selectionModel()->selectedRows();
@@ -227,7 +228,8 @@ ZUV_METHOD(FILEBOX) {
     auto *b = new ZuvColumnBox(arg_s(c, 0), parent);
     const char *options = arg_s(c, 1);
     b->setHorizontalScrollBarPolicy(arg_i(c, 4) == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    b->header()->setSectionResizeMode(ifind(options, "resizable") ? QHeaderView::Interactive : QHeaderView::Fixed);
+    b->header()->setSectionResizeMode(ifind(options, "resizable") ? QHeaderView::Interactive
+                                                                  : QHeaderView::Fixed);
     b->header()->setSectionsMovable(ifind(options, "movable"));
     b->header()->setSectionsClickable(ifind(options, "sortable"));
     b->setSortingEnabled(ifind(options, "sortable"));
@@ -294,7 +296,8 @@ ZUV_METHOD(COLUMNBOXSELECT) {
     else if (row >= 1 && row <= int(b->table.rows.size()))
         b->quietly([b, row] {
             const QModelIndex at = b->table.index(row - 1, 0);
-            b->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            b->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
             b->scrollTo(at);
         });
 }

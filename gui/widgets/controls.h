@@ -38,7 +38,9 @@ void place_control(QWidget *w);
 // Buttons and text controls are at least as high as they need to be.
 void set_frame_preferred_height(QWidget *w, const QRect &frame);
 // The point given by numbers i and i+1, rounded as frames are.
-inline QPoint arg_point(const gui_call &c, int i) { return be_rect(c.num[i], c.num[i + 1], c.num[i], c.num[i + 1]).topLeft(); }
+inline QPoint arg_point(const gui_call &c, int i) {
+    return be_rect(c.num[i], c.num[i + 1], c.num[i], c.num[i + 1]).topLeft();
+}
 
 // A picture button: one- or two-state, painted from the images the program
 // loaded (enabled/disabled, on/off).

@@ -17,7 +17,8 @@ public:
     ZuvButton(const char *name, const QString &label, QWidget *parent) : QPushButton(parent) {
         setObjectName(QString::fromUtf8(name));
         set_label(label);
-        connect(this, &QPushButton::clicked, this, [this] { send_message(this, control_message(this, "ZVbu")); });
+        connect(this, &QPushButton::clicked, this,
+                [this] { send_message(this, control_message(this, "ZVbu")); });
     }
     void set_label(const QString &label) override { setText(plain_label(label)); }
 };
@@ -42,7 +43,8 @@ public:
     ZuvRadioButton(const char *name, const QString &label, QWidget *parent) : QRadioButton(parent) {
         setObjectName(QString::fromUtf8(name));
         set_label(label);
-        connect(this, &QRadioButton::clicked, this, [this] { send_message(this, control_message(this, "ZVrb")); });
+        connect(this, &QRadioButton::clicked, this,
+                [this] { send_message(this, control_message(this, "ZVrb")); });
     }
     void set_label(const QString &label) override { setText(plain_label(label)); }
     // Siblings exclude each other; unchecking the checked one needs the
@@ -118,7 +120,8 @@ void ZuvPictureButton::paintEvent(QPaintEvent *) {
 }
 
 // The frame is as large as the first image; without it a single point.
-static ZuvPictureButton *picture_button(gui_call &c, bool two_state, int first_file, int files, const char *view_id) {
+static ZuvPictureButton *picture_button(gui_call &c, bool two_state, int first_file, int files,
+                                        const char *view_id) {
     ZuvView *parent = control_parent(c, view_id);
     if (!parent) return nullptr;
     QImage img[4];

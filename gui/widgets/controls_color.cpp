@@ -37,7 +37,9 @@ public:
         show_values();
     }
     static int ramps_width() { return CELLS * CELL + 2; }
-    QSize sizeHint() const override { return QSize(ramps_width() + 4 + LABEL_W + FIELD_W, std::max(4 * RAMP_H + 2, 3 * FIELD_H)); }
+    QSize sizeHint() const override {
+        return QSize(ramps_width() + 4 + LABEL_W + FIELD_W, std::max(4 * RAMP_H + 2, 3 * FIELD_H));
+    }
     void set_label(const QString &) override {} // shows no label
     void set_colour(int r, int g, int b) {
         rgb[0] = r;
@@ -54,7 +56,10 @@ protected:
         for (int ramp = 0; ramp < 4; ramp++)
             for (int i = 0; i < CELLS; i++) {
                 int v = level(i);
-                QColor col = ramp == 0 ? QColor(v, v, v) : ramp == 1 ? QColor(v, 0, 0) : ramp == 2 ? QColor(0, v, 0) : QColor(0, 0, v);
+                QColor col = ramp == 0   ? QColor(v, v, v)
+                             : ramp == 1 ? QColor(v, 0, 0)
+                             : ramp == 2 ? QColor(0, v, 0)
+                                         : QColor(0, 0, v);
                 p.fillRect(1 + i * CELL, 1 + ramp * RAMP_H, CELL, RAMP_H, col);
             }
         // Marks under the cells of the current components.
@@ -75,7 +80,8 @@ protected:
 private:
     void pick(QMouseEvent *e) {
         int i = (int(e->position().x()) - 1) / CELL, ramp = (int(e->position().y()) - 1) / RAMP_H;
-        if (e->position().x() < 1 || e->position().y() < 1 || i < 0 || i >= CELLS || ramp < 0 || ramp > 3) return;
+        if (e->position().x() < 1 || e->position().y() < 1 || i < 0 || i >= CELLS || ramp < 0 || ramp > 3)
+            return;
         int v = level(i);
         if (ramp == 0) rgb[0] = rgb[1] = rgb[2] = v;
         else rgb[ramp - 1] = v;
@@ -98,8 +104,9 @@ private:
 };
 
 ZuvColorControl *color_control(gui_call &c) {
-    return static_cast<ZuvColorControl *>(control_lookup(
-        c, arg_s(c, 0), "COLORCONTROL", [](QWidget *w) { return dynamic_cast<ZuvColorControl *>(w) != nullptr; }));
+    return static_cast<ZuvColorControl *>(control_lookup(c, arg_s(c, 0), "COLORCONTROL", [](QWidget *w) {
+        return dynamic_cast<ZuvColorControl *>(w) != nullptr;
+    }));
 }
 
 } // namespace
@@ -113,7 +120,8 @@ ZUV_METHOD(COLORCONTROL1) {
 }
 
 ZUV_METHOD(COLORCONTROL2) {
-    if (ZuvColorControl *cc = color_control(c)) cc->set_colour(arg_i(c, 0) & 255, arg_i(c, 1) & 255, arg_i(c, 2) & 255);
+    if (ZuvColorControl *cc = color_control(c))
+        cc->set_colour(arg_i(c, 0) & 255, arg_i(c, 1) & 255, arg_i(c, 2) & 255);
 }
 
 // COLORCONTROL GET id$, component$: the last colour name found decides.

@@ -14,11 +14,14 @@ bool any_widget(QWidget *) { return true; }
 
 // The first widget of that name below a registered view, any class.
 QWidget *named_widget(const char *id) {
-    return control_search(id, [](QWidget *w, void *) { return any_widget(w); }, nullptr);
+    return control_search(
+        id, [](QWidget *w, void *) { return any_widget(w); }, nullptr);
 }
 
 // Drop boxes can be enabled like controls.
-bool is_dropbox(QWidget *w) { return dynamic_cast<QComboBox *>(w) != nullptr || dynamic_cast<ZuvDropBox *>(w) != nullptr; }
+bool is_dropbox(QWidget *w) {
+    return dynamic_cast<QComboBox *>(w) != nullptr || dynamic_cast<ZuvDropBox *>(w) != nullptr;
+}
 
 } // namespace
 
@@ -63,7 +66,8 @@ ZUV_METHOD(OPTION4) {
 // OPTION SET id$, option$, flag: enabled, focus and visible, every one named.
 ZUV_METHOD(OPTION5) {
     const char *option = arg_s(c, 1);
-    bool enabled = ifind(option, "enabled"), focus = ifind(option, "focus"), visible = ifind(option, "visible");
+    bool enabled = ifind(option, "enabled"), focus = ifind(option, "focus"),
+         visible = ifind(option, "visible");
     if (!enabled && !focus && !visible) return gui_error(c, "Unknown option");
     QWidget *w = named_widget(arg_s(c, 0));
     if (!w) return gui_error(c, "View not found");
@@ -90,7 +94,8 @@ ZUV_METHOD(OPTION3) {
     int x = d.right(), y = d.bottom();
     QRect g = w->geometry();
     if (ifind(option, "ResizeTo")) g.setSize(QSize(std::max(x + 1, 0), std::max(y + 1, 0)));
-    else if (ifind(option, "ResizeBy")) g.setSize(QSize(std::max(g.width() + x, 0), std::max(g.height() + y, 0)));
+    else if (ifind(option, "ResizeBy"))
+        g.setSize(QSize(std::max(g.width() + x, 0), std::max(g.height() + y, 0)));
     else if (ifind(option, "MoveTo")) g.moveTopLeft(QPoint(x, y));
     else if (ifind(option, "MoveBy")) g.translate(x, y);
     else return gui_error(c, "Unknown option");

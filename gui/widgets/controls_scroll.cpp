@@ -43,7 +43,8 @@ public:
     void scroll_target() {
         if (!target) return; // removed by VIEW REMOVE
         int h = hbar ? hbar->value() : 0, v = vbar ? vbar->value() : 0;
-        int extra_w = hbar ? std::max(hbar->maximum(), 0) : 0, extra_h = vbar ? std::max(vbar->maximum(), 0) : 0;
+        int extra_w = hbar ? std::max(hbar->maximum(), 0) : 0,
+            extra_h = vbar ? std::max(vbar->maximum(), 0) : 0;
         target->setGeometry(-h, -v, view_size.width() + extra_w, view_size.height() + extra_h);
     }
 
@@ -80,7 +81,8 @@ private:
     }
     void lay_out() {
         int b = border_width(border);
-        int w = std::max(width() - 2 * b - (vbar ? BAR : 0), 0), h = std::max(height() - 2 * b - (hbar ? BAR : 0), 0);
+        int w = std::max(width() - 2 * b - (vbar ? BAR : 0), 0),
+            h = std::max(height() - 2 * b - (hbar ? BAR : 0), 0);
         viewport->setGeometry(b, b, w, h);
         view_size = QSize(w, h);
         if (vbar) vbar->setGeometry(b + w, b, BAR, h);
@@ -131,7 +133,7 @@ ZUV_METHOD(SCROLLBAR) {
         auto *s = new ZuvScrollView(id, found, vertical, horizontal, holder);
         set_follow(s, new_view_mode(window_of(holder)));
         QColor colour = dynamic_cast<ZuvView *>(found) ? static_cast<ZuvView *>(found)->view_color
-                                                         : found->palette().color(QPalette::Window);
+                                                       : found->palette().color(QPalette::Window);
         QPalette p = s->palette();
         p.setColor(QPalette::Window, colour);
         s->setPalette(p);

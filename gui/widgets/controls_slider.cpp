@@ -21,7 +21,8 @@ enum hash_marks { HASH_NONE = 0, HASH_TOP_LEFT = 1, HASH_BOTTOM_RIGHT = 2, HASH_
 
 class ZuvSlider : public QAbstractSlider, public ZuvControl {
 public:
-    ZuvSlider(const char *name, const QString &text, int min, int max, QWidget *parent) : QAbstractSlider(parent) {
+    ZuvSlider(const char *name, const QString &text, int min, int max, QWidget *parent)
+        : QAbstractSlider(parent) {
         setObjectName(QString::fromUtf8(name));
         label = text;
         // The value starts at 0, kept within the limits.
@@ -90,7 +91,8 @@ private:
         int t = std::max(1, int(thickness));
         if (orientation() == Qt::Vertical) {
             int top = (label.isEmpty() ? 0 : line) + thumb_size / 2 + 2;
-            int bottom = height() - 1 - (max_label.isEmpty() && min_label.isEmpty() ? 0 : line) - thumb_size / 2 - 2;
+            int bottom =
+                height() - 1 - (max_label.isEmpty() && min_label.isEmpty() ? 0 : line) - thumb_size / 2 - 2;
             int x = width() / 2 - t / 2;
             return QRect(QPoint(x, top), QPoint(x + t - 1, std::max(bottom, top)));
         }
@@ -105,7 +107,8 @@ private:
     QPoint thumb_centre() const {
         QRect b = bar_rect();
         double f = fraction(value());
-        if (orientation() == Qt::Vertical) return QPoint(b.center().x(), b.bottom() - int(f * b.height() + 0.5));
+        if (orientation() == Qt::Vertical)
+            return QPoint(b.center().x(), b.bottom() - int(f * b.height() + 0.5));
         return QPoint(b.left() + int(f * b.width() + 0.5), b.center().y());
     }
     void set_from(const QPointF &pos) {
@@ -125,14 +128,16 @@ void ZuvSlider::paintEvent(QPaintEvent *) {
     QFontMetrics fm = fontMetrics();
     bool vertical = orientation() == Qt::Vertical;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    if (!label.isEmpty()) p.drawText(QRect(0, 0, width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    if (!label.isEmpty())
+        p.drawText(QRect(0, 0, width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
 
     QRect b = bar_rect();
     p.fillRect(b, bar_colour);
     QPoint t = thumb_centre();
     if (use_fill) {
         // The part of the bar before the thumb.
-        QRect f = vertical ? QRect(QPoint(b.left(), t.y()), b.bottomRight()) : QRect(b.topLeft(), QPoint(t.x(), b.bottom()));
+        QRect f = vertical ? QRect(QPoint(b.left(), t.y()), b.bottomRight())
+                           : QRect(b.topLeft(), QPoint(t.x(), b.bottom()));
         p.fillRect(f, fill_colour);
     }
     p.setPen(QColor(128, 128, 128));
@@ -146,7 +151,8 @@ void ZuvSlider::paintEvent(QPaintEvent *) {
             if (vertical) {
                 int y = b.bottom() - int(f * b.height() + 0.5);
                 if (hash_location & HASH_TOP_LEFT) p.drawLine(b.left() - 3 - hash_len, y, b.left() - 3, y);
-                if (hash_location & HASH_BOTTOM_RIGHT) p.drawLine(b.right() + 3, y, b.right() + 3 + hash_len, y);
+                if (hash_location & HASH_BOTTOM_RIGHT)
+                    p.drawLine(b.right() + 3, y, b.right() + 3 + hash_len, y);
             } else {
                 int x = b.left() + int(f * b.width() + 0.5);
                 int above = t.y() - thumb_size / 2 - 1, below = t.y() + thumb_size / 2 + 1;
@@ -194,8 +200,8 @@ void ZuvSlider::paintEvent(QPaintEvent *) {
 }
 
 ZuvSlider *slider(gui_call &c) {
-    return static_cast<ZuvSlider *>(control_lookup(c, arg_s(c, 0), "SLIDER",
-                                                   [](QWidget *w) { return dynamic_cast<ZuvSlider *>(w) != nullptr; }));
+    return static_cast<ZuvSlider *>(control_lookup(
+        c, arg_s(c, 0), "SLIDER", [](QWidget *w) { return dynamic_cast<ZuvSlider *>(w) != nullptr; }));
 }
 
 void create_slider(gui_call &c, const char *option, const char *view_id) {
@@ -248,7 +254,8 @@ ZUV_METHOD(SLIDER5) {
     QColor colour(arg_i(c, 0) & 255, arg_i(c, 1) & 255, arg_i(c, 2) & 255);
     const char *option = arg_s(c, 1);
     bool at_start = ifind(option, "fillcolor") && std::strlen(option) >= 9;
-    for (int i = 0; at_start && i < 9; i++) at_start = std::tolower(static_cast<unsigned char>(option[i])) == "fillcolor"[i];
+    for (int i = 0; at_start && i < 9; i++)
+        at_start = std::tolower(static_cast<unsigned char>(option[i])) == "fillcolor"[i];
     if (at_start) {
         s->bar_colour = colour;
     } else {

@@ -35,7 +35,7 @@ protected:
         QRect texts(0, std::max(0, top - line - 2), width(), line);
         p.setPen(palette().color(QPalette::WindowText));
         QString left = label.isEmpty() ? text : text.isEmpty() ? label : label + " " + text;
-        QString right = trailing_label.isEmpty() ? trailing_text
+        QString right = trailing_label.isEmpty()  ? trailing_text
                         : trailing_text.isEmpty() ? trailing_label
                                                   : trailing_text + " " + trailing_label;
         p.drawText(texts, Qt::AlignLeft | Qt::AlignVCenter, left);
@@ -43,7 +43,8 @@ protected:
         QRect bar(0, top, width(), std::min(bar_height, height()));
         p.fillRect(bar, palette().color(QPalette::Base));
         int filled = maximum > 0 ? int((bar.width() - 2) * (value / maximum) + 0.5) : 0;
-        if (filled > 0) p.fillRect(QRect(bar.left() + 1, bar.top() + 1, filled, bar.height() - 2), bar_colour);
+        if (filled > 0)
+            p.fillRect(QRect(bar.left() + 1, bar.top() + 1, filled, bar.height() - 2), bar_colour);
         p.setPen(QColor(128, 128, 128));
         p.drawRect(bar.adjusted(0, 0, -1, -1));
     }

@@ -64,7 +64,9 @@ public:
         divider = std::max(d, 0);
         lay_out();
     }
-    QSize sizeHint() const override { return QSize(divider + edit->sizeHint().width(), edit->sizeHint().height()); }
+    QSize sizeHint() const override {
+        return QSize(divider + edit->sizeHint().width(), edit->sizeHint().height());
+    }
 
     QLabel *label;
     ZuvLineEdit *edit;
@@ -80,7 +82,7 @@ protected:
 
 private:
     bool forwarding = false;
-    bool confirmed = false;   // Return was pressed in the field
+    bool confirmed = false; // Return was pressed in the field
     void forward(QKeyEvent *e) {
         if (edit->passed_up) {
             edit->passed_up = false;
@@ -114,8 +116,9 @@ public:
 };
 
 ZuvTextControl *text_control(gui_call &c) {
-    return static_cast<ZuvTextControl *>(control_lookup(
-        c, arg_s(c, 0), "TEXTCONTROL", [](QWidget *w) { return dynamic_cast<ZuvTextControl *>(w) != nullptr; }));
+    return static_cast<ZuvTextControl *>(control_lookup(c, arg_s(c, 0), "TEXTCONTROL", [](QWidget *w) {
+        return dynamic_cast<ZuvTextControl *>(w) != nullptr;
+    }));
 }
 
 } // namespace

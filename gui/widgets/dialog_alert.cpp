@@ -53,6 +53,7 @@ ZUV_METHOD(CREATEALERT) {
 
 // ALERT text$, button1$, button2$, button3$, type$
 ZUV_FUNCTION(fNEWALERT) {
-    const char *labels[3] = {arg_s(c, 1), *arg_s(c, 2) ? arg_s(c, 2) : nullptr, *arg_s(c, 3) ? arg_s(c, 3) : nullptr};
+    const char *labels[3] = {arg_s(c, 1), *arg_s(c, 2) ? arg_s(c, 2) : nullptr,
+                             *arg_s(c, 3) ? arg_s(c, 3) : nullptr};
     c.number = run_alert(arg_s(c, 0), labels, arg_s(c, 4));
 }

@@ -46,7 +46,8 @@ std::string file_panel(int mode, const char *title, const char *directory, const
     d.setWindowTitle(QString::fromUtf8(title));
     // Qt would silently start in the nearest existing parent folder.
     QString dir = QString::fromUtf8(directory);
-    d.setDirectory(!dir.isEmpty() && QFileInfo(dir).isDir() ? QFileInfo(dir).absoluteFilePath() : QDir::homePath());
+    d.setDirectory(!dir.isEmpty() && QFileInfo(dir).isDir() ? QFileInfo(dir).absoluteFilePath()
+                                                            : QDir::homePath());
     switch (mode) {
     case LOAD_FILE: d.setFileMode(QFileDialog::ExistingFile); break;
     case SAVE_FILE:

@@ -47,7 +47,7 @@ settings load_settings(const char *file, QPrinter &printer) {
         return settings::rejected;
     if (!name.isEmpty()) printer.setPrinterName(name);
     QPageSize size = size_id == QPageSize::Custom ? QPageSize(QSizeF(w, h), QPageSize::Point)
-                                                   : QPageSize(QPageSize::PageSizeId(size_id));
+                                                  : QPageSize(QPageSize::PageSizeId(size_id));
     printer.setPageSize(size);
     printer.setPageOrientation(QPageLayout::Orientation(orientation));
     printer.setPageMargins(QMarginsF(left, top, right, bottom), QPageLayout::Point);
@@ -99,7 +99,8 @@ int print_view(const char *jobname, const char *file, const char *view) {
     int first = std::max(1, printer.fromPage());
     int chosen_last = printer.toPage() > 0 ? printer.toPage() : 0x7fffffff;
 
-    QWidget *w = control_search(view, [](QWidget *, void *) { return true; }, nullptr);
+    QWidget *w = control_search(
+        view, [](QWidget *, void *) { return true; }, nullptr);
     if (!w) return 3;
 
     auto *te = qobject_cast<QTextEdit *>(w);

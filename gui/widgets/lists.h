@@ -20,12 +20,12 @@ public:
     virtual int item_count() const = 0;
     virtual QByteArray item_text(int i) const = 0;
     virtual void add_item(const char *text) = 0;
-    virtual void insert_item(int i, const char *text) = 0;   // 0 <= i <= item_count()
-    virtual bool remove_text(const QByteArray &text) = 0;    // the first item with that text
+    virtual void insert_item(int i, const char *text) = 0; // 0 <= i <= item_count()
+    virtual bool remove_text(const QByteArray &text) = 0;  // the first item with that text
     virtual void remove_item(int i) = 0;
     virtual void clear_items() = 0;
-    virtual void select_item(int i) = 0;                     // -1 selects nothing
-    virtual int selected_item() const = 0;                   // -1 when none
+    virtual void select_item(int i) = 0;   // -1 selects nothing
+    virtual int selected_item() const = 0; // -1 when none
     virtual void sort_items() = 0;
 };
 

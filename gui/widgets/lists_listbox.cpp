@@ -23,7 +23,8 @@
 bool items_iless(const QByteArray &a, const QByteArray &b) {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; i++) {
-        int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+        int x = std::tolower(static_cast<unsigned char>(a[i])),
+            y = std::tolower(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y;
     }
     return a.size() < b.size();
@@ -54,7 +55,7 @@ public:
     QSize measure(const QStyleOptionViewItem &o, const QModelIndex &i) const {
         return QStyledItemDelegate::sizeHint(o, i);
     }
-    std::map<int, int> widths;   // width -> rows of that width
+    std::map<int, int> widths; // width -> rows of that width
     int height = -1;
 
     // Plain rows (printable ASCII, not ending in a blank) measure as their
@@ -71,10 +72,10 @@ public:
     // its own (a font is not shared between threads); the toolkit thread
     // compares the first of those as well.
     std::atomic<bool> ahead{false};
-    QString font_text;                            // the font, set before `ahead`
-    std::optional<QFont> thread_font;             // interpreter thread only
-    std::optional<QFontMetricsF> thread_metrics;  // interpreter thread only
-    std::optional<row_width> thread_widths;       // interpreter thread only
+    QString font_text;                           // the font, set before `ahead`
+    std::optional<QFont> thread_font;            // interpreter thread only
+    std::optional<QFontMetricsF> thread_metrics; // interpreter thread only
+    std::optional<row_width> thread_widths;      // interpreter thread only
     int ahead_checked = 0;
     static bool plain(const QString &t) {
         if (t.isEmpty() || t.back() == u' ') return false;
@@ -100,7 +101,8 @@ public:
         // A selection the program makes is reported as well, as the
         // toolkit did; nothing is reported while nothing is selected.
         connect(this, &QListWidget::itemSelectionChanged, this, [this] { report("ZVls", selected_item()); });
-        connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *it) { report("ZVli", row(it)); });
+        connect(this, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem *it) { report("ZVli", row(it)); });
     }
 
     ~ZuvListBox() override { registry_changed(); }
@@ -200,7 +202,6 @@ public:
     }
 
 private:
-
     QSize row_measure(QListWidgetItem *it) {
         const QString t = it->text();
         const bool plain = sizes->plain_ok && row_size::plain(t);

@@ -60,7 +60,8 @@ double row_width::advance(std::string_view t) {
         const auto c = static_cast<unsigned char>(t[i]);
         sum += single(c);
         if (i > 0) sum += pair(static_cast<unsigned char>(t[i - 1]), c);
-        if (i > 1 && first_triple(static_cast<unsigned char>(t[i - 2]), static_cast<unsigned char>(t[i - 1]), c))
+        if (i > 1 &&
+            first_triple(static_cast<unsigned char>(t[i - 2]), static_cast<unsigned char>(t[i - 1]), c))
             check = true;
     }
     if (!check && !std::isinf(sum)) return sum;

@@ -54,12 +54,15 @@ public:
         setColumnCount(1);
         // A double click invokes; it does not fold.
         setExpandsOnDoubleClick(false);
-        connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { report("ZVts", selected_position()); });
+        connect(this, &QTreeWidget::itemSelectionChanged, this,
+                [this] { report("ZVts", selected_position()); });
         connect(this, &QTreeWidget::itemActivated, this,
                 [this](QTreeWidgetItem *it, int) { report("ZVti", position_of(it)); });
         // The user opening or closing an item.
-        connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, true); });
-        connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, false); });
+        connect(this, &QTreeWidget::itemExpanded, this,
+                [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, true); });
+        connect(this, &QTreeWidget::itemCollapsed, this,
+                [](QTreeWidgetItem *it) { it->setData(0, ITEM_OPEN, false); });
     }
     ~ZuvTreeBox() override { registry_changed(); }
     // The full list.
@@ -162,10 +165,11 @@ public:
         if (chosen && adding) {
             if (currentItem() != chosen || !chosen->isSelected())
                 setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
-        } else if (chosen && position_of(chosen) >= 0) setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
+        } else if (chosen && position_of(chosen) >= 0)
+            setCurrentItem(chosen, 0, QItemSelectionModel::ClearAndSelect);
         else clearSelection();
     }
-    QTreeWidgetItem *at(int pos) const {   // pos from 1
+    QTreeWidgetItem *at(int pos) const { // pos from 1
         if (pos < 1) return nullptr;
         std::vector<QTreeWidgetItem *> items = all();
         return pos <= int(items.size()) ? items[pos - 1] : nullptr;
@@ -189,7 +193,9 @@ private:
 
 bool is_tree(QWidget *w) { return dynamic_cast<ZuvTreeBox *>(w) != nullptr; }
 
-ZuvTreeBox *treebox(gui_call &c) { return static_cast<ZuvTreeBox *>(control_lookup(c, arg_s(c, 0), "TREEBOX", is_tree)); }
+ZuvTreeBox *treebox(gui_call &c) {
+    return static_cast<ZuvTreeBox *>(control_lookup(c, arg_s(c, 0), "TREEBOX", is_tree));
+}
 
 // The first item of the full list with exactly that text.
 QTreeWidgetItem *find_item(const ZuvTreeBox *t, const char *text) {
@@ -316,8 +322,9 @@ ZUV_METHOD(TREEBOX11) {
 // the search goes on through the registered views.
 ZUV_FUNCTION(fTREEBOXGET) {
     int pos = arg_i(c, 0);
-    QWidget *w = control_lookup(c, arg_s(c, 0), "TREEBOX",
-                                [pos](QWidget *x) { return is_tree(x) && static_cast<ZuvTreeBox *>(x)->at(pos); });
+    QWidget *w = control_lookup(c, arg_s(c, 0), "TREEBOX", [pos](QWidget *x) {
+        return is_tree(x) && static_cast<ZuvTreeBox *>(x)->at(pos);
+    });
     if (w) c.result = bytes_of(static_cast<ZuvTreeBox *>(w)->at(pos)).toStdString();
 }
 

@@ -44,7 +44,8 @@ QKeySequence parse_shortcut(const char *s) {
     return QKeySequence(QKeyCombination::fromCombined(mods | key));
 }
 
-ZuvMenu::ZuvMenu(const QByteArray &label_, QWidget *parent) : QMenu(display_label(label_), parent), label(label_) {
+ZuvMenu::ZuvMenu(const QByteArray &label_, QWidget *parent)
+    : QMenu(display_label(label_), parent), label(label_) {
     menuAction()->setProperty("zuvLabel", label);
     setSeparatorsCollapsible(false);
 }
@@ -79,8 +80,8 @@ static QWidget *bar_holder(QMenu *m) {
     return nullptr;
 }
 
-QAction *ZuvMenu::add_item(const QByteArray &item, const QKeySequence &key, uint32_t what, const QByteArray &head,
-                           const QByteArray &submenu) {
+QAction *ZuvMenu::add_item(const QByteArray &item, const QKeySequence &key, uint32_t what,
+                           const QByteArray &head, const QByteArray &submenu) {
     if (item == "--") return addSeparator();
     QAction *a = addAction(display_label(item));
     a->setProperty("zuvLabel", item);
@@ -138,7 +139,8 @@ static void fit_bar(QMenuBar *bar) {
 static QMenuBar *bar_of(ZuvView *v, bool create) {
     QMenuBar *bar = nullptr;
     for (QObject *o : v->children())
-        if (auto *b = qobject_cast<QMenuBar *>(o); b && b->objectName() == QLatin1String("menubar") && !bar) bar = b;
+        if (auto *b = qobject_cast<QMenuBar *>(o); b && b->objectName() == QLatin1String("menubar") && !bar)
+            bar = b;
     if (!bar) bar = find_bar(v);
     if (bar || !create) return bar;
     bar = new QMenuBar(v);

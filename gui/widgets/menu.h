@@ -17,7 +17,7 @@ class ZuvMenu : public QMenu {
 public:
     ZuvMenu(const QByteArray &label, QWidget *parent);
     QByteArray label;
-    QActionGroup *radio = nullptr;    // exclusive group while in radio mode
+    QActionGroup *radio = nullptr; // exclusive group while in radio mode
     void set_radio(bool on);
     // Adds an item (or a separator for "--"); `what` is 'ZVme' or 'ZVsu'.
     QAction *add_item(const QByteArray &item, const QKeySequence &key, uint32_t what, const QByteArray &head,

@@ -107,7 +107,7 @@ long status_field(const std::string &status, const char *field) {
 bool kill_id(long id) {
     if (id <= 1 || id > 0x7fffffffL) return false;
     int pidfd = (int)syscall(SYS_pidfd_open, pid_t(id), 0);
-    if (pidfd < 0 && errno != ENOSYS) return false;   // no such process, or not a main thread
+    if (pidfd < 0 && errno != ENOSYS) return false; // no such process, or not a main thread
     std::string status;
     bool ok = read_file("/proc/" + std::to_string(id) + "/status", status) &&
               status_field(status, "Tgid:") == id && id != long(getpid());
@@ -121,10 +121,8 @@ bool kill_id(long id) {
     }
     bool killed = false;
     if (ok) {
-        if (pidfd >= 0)
-            killed = syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
-        else
-            killed = kill(pid_t(id), SIGKILL) == 0;
+        if (pidfd >= 0) killed = syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+        else killed = kill(pid_t(id), SIGKILL) == 0;
     }
     if (pidfd >= 0) close(pidfd);
     return killed;

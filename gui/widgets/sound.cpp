@@ -87,7 +87,9 @@ QAudioFormat output_format(const wav_sound &w, QByteArray &samples) {
         samples = wide;
         f.setSampleFormat(QAudioFormat::Int32);
     } else {
-        f.setSampleFormat(w.bits == 8 ? QAudioFormat::UInt8 : w.bits == 16 ? QAudioFormat::Int16 : QAudioFormat::Int32);
+        f.setSampleFormat(w.bits == 8    ? QAudioFormat::UInt8
+                          : w.bits == 16 ? QAudioFormat::Int16
+                                         : QAudioFormat::Int32);
     }
     return f;
 }

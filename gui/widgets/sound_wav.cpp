@@ -44,7 +44,8 @@ bool read_wav(const std::string &b, wav_sound &out) {
         } else if (id == "data") {
             if (!have_format) return false;
             out.is_float = tag == 3;
-            const bool pcm = tag == 1 && (out.bits == 8 || out.bits == 16 || out.bits == 24 || out.bits == 32);
+            const bool pcm =
+                tag == 1 && (out.bits == 8 || out.bits == 16 || out.bits == 24 || out.bits == 32);
             const bool flt = tag == 3 && (out.bits == 32 || out.bits == 64);
             if (!(pcm || flt) || out.channels < 1 || out.channels > 32 || out.rate < 1 || out.rate > 1000000)
                 return false;

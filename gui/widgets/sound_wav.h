@@ -5,12 +5,12 @@
 #include <string>
 
 struct wav_sound {
-    int rate = 0;             // frames per second
+    int rate = 0; // frames per second
     int channels = 0;
-    int bits = 0;             // per sample: 8, 16, 24, 32 or 64
+    int bits = 0; // per sample: 8, 16, 24, 32 or 64
     bool is_float = false;
-    std::string samples;      // whole frames, as stored in the file
-    double seconds() const;   // how long the samples play
+    std::string samples;    // whole frames, as stored in the file
+    double seconds() const; // how long the samples play
 };
 
 // Reads a RIFF WAVE file's bytes: PCM (8 to 32 bits) or IEEE float (32 or

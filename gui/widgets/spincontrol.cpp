@@ -62,8 +62,9 @@ private:
 };
 
 ZuvSpinControl *spincontrol(gui_call &c) {
-    return static_cast<ZuvSpinControl *>(control_lookup(
-        c, arg_s(c, 0), "SPINCONTROL", [](QWidget *w) { return dynamic_cast<ZuvSpinControl *>(w) != nullptr; }));
+    return static_cast<ZuvSpinControl *>(control_lookup(c, arg_s(c, 0), "SPINCONTROL", [](QWidget *w) {
+        return dynamic_cast<ZuvSpinControl *>(w) != nullptr;
+    }));
 }
 
 } // namespace

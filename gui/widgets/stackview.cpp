@@ -10,7 +10,9 @@ namespace {
 
 class ZuvStackView : public QStackedWidget {
 public:
-    ZuvStackView(const char *name, QWidget *parent) : QStackedWidget(parent) { setObjectName(QString::fromUtf8(name)); }
+    ZuvStackView(const char *name, QWidget *parent) : QStackedWidget(parent) {
+        setObjectName(QString::fromUtf8(name));
+    }
 };
 
 ZuvStackView *stackview(gui_call &c) {

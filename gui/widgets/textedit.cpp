@@ -19,7 +19,9 @@
 namespace {
 
 bool ascii_letter(unsigned char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool word_byte(unsigned char ch) { return ascii_letter(ch) || (ch >= '0' && ch <= '9') || ch == ':' || ch == '$'; }
+bool word_byte(unsigned char ch) {
+    return ascii_letter(ch) || (ch >= '0' && ch <= '9') || ch == ':' || ch == '$';
+}
 
 // The delimiters of the Control moves.
 bool delimiter(char ch) { return ch && std::strchr(" \t\n\r\"()*+,-./:;=^", ch); }
@@ -233,7 +235,8 @@ int ZuvText::insert_text(const std::string &text, int pos) {
         int c = pos - 1;
         for (; c >= 0; c--) {
             QChar ch = d->characterAt(c);
-            if (ch == u' ' || ch == u'\t' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) break;
+            if (ch == u' ' || ch == u'\t' || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+                break;
         }
         QTextCursor word(d);
         word.setPosition(c + 1);
@@ -333,8 +336,8 @@ int ZuvText::line_at(const std::string &t, int offset) {
 namespace {
 
 struct shown_line {
-    int pos;           // document position of its first character
-    QTextLine line;    // invalid for a block that has no layout yet
+    int pos;        // document position of its first character
+    QTextLine line; // invalid for a block that has no layout yet
 };
 
 std::vector<shown_line> shown_lines(const QTextDocument *d) {
@@ -398,12 +401,29 @@ void ZuvText::keyPressEvent(QKeyEvent *e) {
     case Qt::Key_Delete: mark = selection || cur.position() < document()->characterCount() - 1; break;
     case Qt::Key_Return:
     case Qt::Key_Enter: mark = true; break;
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Insert: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Escape: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
-    case Qt::Key_Print: case Qt::Key_ScrollLock: case Qt::Key_Pause: case Qt::Key_SysReq:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
-    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_Super_L: case Qt::Key_Super_R:
-        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Insert:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Print:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Pause:
+    case Qt::Key_SysReq:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R: break;
     default:
         // Function keys, and shortcuts (copy, select all, ...), which edit
         // only through the insertions they make.
@@ -516,7 +536,8 @@ ZuvTextScroll::ZuvTextScroll(const QRect &frame, QWidget *parent) : QFrame(paren
 }
 
 // A visible bar that follows one of the area's own bars both ways.
-static QScrollBar *mirror(QScrollBar *own, Qt::Orientation o, const QRect &frame, int follow, QWidget *parent) {
+static QScrollBar *mirror(QScrollBar *own, Qt::Orientation o, const QRect &frame, int follow,
+                          QWidget *parent) {
     auto *bar = new QScrollBar(o, parent);
     bar->setGeometry(frame);
     bar->setRange(own->minimum(), own->maximum());
@@ -538,11 +559,11 @@ static QScrollBar *mirror(QScrollBar *own, Qt::Orientation o, const QRect &frame
 void ZuvTextScroll::attach(ZuvText *t, bool vertical, bool horizontal) {
     const QRect area = t->geometry();
     if (vertical)
-        mirror(t->verticalScrollBar(), Qt::Vertical, QRect(area.right() + 1, area.top(), BAR, area.height()), 0x1434,
-               this);
+        mirror(t->verticalScrollBar(), Qt::Vertical, QRect(area.right() + 1, area.top(), BAR, area.height()),
+               0x1434, this);
     if (horizontal)
-        mirror(t->horizontalScrollBar(), Qt::Horizontal, QRect(area.left(), area.bottom() + 1, area.width(), BAR),
-               0x4234, this);
+        mirror(t->horizontalScrollBar(), Qt::Horizontal,
+               QRect(area.left(), area.bottom() + 1, area.width(), BAR), 0x4234, this);
     t->has_vertical = vertical;
     t->has_horizontal = horizontal;
 }

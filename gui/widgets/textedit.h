@@ -44,8 +44,8 @@ public:
     QColor text_colour{0, 0, 0};
     QColor char_colour{200, 0, 255};
     QColor colour[5] = {{}, {0, 0, 255}, {255, 0, 0}, {0, 200, 0}, {185, 185, 185}}; // lists 1..4
-    std::vector<std::string> words[5];   // word colour lists 1..4
-    std::string special;                  // special characters
+    std::vector<std::string> words[5];                                               // word colour lists 1..4
+    std::string special;                                                             // special characters
     std::vector<std::string> completions;
     bool completion_on = true;
     bool completion_pending = false;
@@ -53,7 +53,7 @@ public:
     int completion_threshold = 3;
     bool wrap = true;
     bool autoindent = false;
-    int text_width = -1;                  // "textwidth"; -1 follows the area's width
+    int text_width = -1; // "textwidth"; -1 follows the area's width
     bool has_vertical = false, has_horizontal = false;
 
     // The text as bytes, and conversions between byte offsets and Qt positions.
@@ -61,7 +61,7 @@ public:
     int byte_length() const { return int(bytes().size()); }
     int to_pos(int byte) const;
     int to_byte(int pos) const;
-    int sel_start() const;                // byte offsets of the selection
+    int sel_start() const; // byte offsets of the selection
     int sel_end() const;
     void select_bytes(int anchor, int position, bool scroll);
 
@@ -78,8 +78,8 @@ public:
     static int line_at(const std::string &t, int offset);
 
     // Displayed (wrapped) lines: start offset (bytes), caret line, sizes.
-    int offset_at(int line) const;        // 0 below, text length beyond the last line
-    int current_line() const;             // 0-based, of the selection start
+    int offset_at(int line) const; // 0 below, text length beyond the last line
+    int current_line() const;      // 0-based, of the selection start
     double line_width(int line) const;
     double line_height(int line) const;
     void go_to_line(int line);

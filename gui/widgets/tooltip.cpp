@@ -10,11 +10,13 @@
 
 // TOOLTIP view$, text$: any view or control of that name; "" removes it.
 ZUV_METHOD(TOOLTIP) {
-    QWidget *w = control_search(arg_s(c, 0), [](QWidget *, void *) { return true; }, nullptr);
+    QWidget *w = control_search(
+        arg_s(c, 0), [](QWidget *, void *) { return true; }, nullptr);
     if (!w) return gui_type_error(c, arg_s(c, 0), "VIEW");
     const QString text = arg_q(c, 1);
     // Texts are plain: one that looks like markup is shown as written.
-    w->setToolTip(Qt::mightBeRichText(text) ? "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>" : text);
+    w->setToolTip(Qt::mightBeRichText(text) ? "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>"
+                                            : text);
 }
 
 // TOOLTIP COLOUR part$, r, g, b: "bgcolor" or "textcolor".

@@ -12,7 +12,8 @@
 #include <QStyle>
 #include <cmath>
 
-URLView::URLView(const QRect &frame, const char *name, const QString &text, const QString &url, QWidget *parent)
+URLView::URLView(const QRect &frame, const char *name, const QString &text, const QString &url,
+                 QWidget *parent)
     : QLabel(parent) {
     setObjectName(QString::fromUtf8(name));
     setTextFormat(Qt::PlainText);
@@ -34,7 +35,8 @@ QString URLView::important_part() const {
 void URLView::SetURL(const QString &url) {
     link = url;
     link_kind k = url_kind(link);
-    if (k == link_kind::email && !link.startsWith(QLatin1String("mailto:"))) link.prepend(QLatin1String("mailto:"));
+    if (k == link_kind::email && !link.startsWith(QLatin1String("mailto:")))
+        link.prepend(QLatin1String("mailto:"));
     if (k == link_kind::none) SetEnabled(false);
 }
 
@@ -46,7 +48,7 @@ void URLView::SetEnabled(bool flag) {
 }
 
 QColor URLView::drawing_colour() const {
-    QColor c = !enabled ? disabled_color
+    QColor c = !enabled                ? disabled_color
                : state == shown::click ? click_color
                : state == shown::hover ? hover_color
                                        : color;
@@ -202,10 +204,8 @@ void URLView::mouseReleaseEvent(QMouseEvent *e) {
         if (chosen.contains(QLatin1String("Open")) || chosen.contains(QLatin1String("Send")) ||
             chosen.contains(QLatin1String("Connect")))
             launch_url(kind(), link);
-        else if (chosen.contains(QLatin1String("Copy")))
-            copy_link(important_part());
-        else if (chosen.isEmpty())
-            show_colour(shown::normal);
+        else if (chosen.contains(QLatin1String("Copy"))) copy_link(important_part());
+        else if (chosen.isEmpty()) show_colour(shown::normal);
     } else if (selected && over && !dragging && !popup_requested) {
         launch_url(kind(), link);
     }

@@ -27,7 +27,10 @@ public:
     void SetDisabledColor(const QColor &c) { set_colour(disabled_color, c); }
     void SetHoverEnabled(bool flag) { hover_enabled = flag; }
     void SetDraggable(bool flag) { draggable = flag; }
-    void SetUnderlineThickness(int t) { underline_thickness = t; update(); }
+    void SetUnderlineThickness(int t) {
+        underline_thickness = t;
+        update();
+    }
     void SetIconSize(int s) { icon_size = s; }
     void AddAttribute(const QString &name, const QString &value) { attributes.emplace_back(name, value); }
 
@@ -54,9 +57,9 @@ private:
     enum class transit { entered, inside, exited, outside };
 
     QString link;
-    QColor color{0, 0, 255, 0};          // blue
-    QColor click_color{255, 0, 0, 0};    // red
-    QColor hover_color{0, 0, 120, 0};    // dark_blue
+    QColor color{0, 0, 255, 0};              // blue
+    QColor click_color{255, 0, 0, 0};        // red
+    QColor hover_color{0, 0, 120, 0};        // dark_blue
     QColor disabled_color{100, 100, 100, 0}; // gray
     bool enabled = true;
     bool hover_enabled = true;
@@ -71,8 +74,8 @@ private:
     std::vector<std::pair<QString, QString>> attributes;
 
     shown state = shown::normal;
-    bool in_view = false;                // the pointer was last seen inside the view
-    Qt::MouseButtons buttons_seen;       // buttons of the last mouse event
+    bool in_view = false;          // the pointer was last seen inside the view
+    Qt::MouseButtons buttons_seen; // buttons of the last mouse event
 
     void set_colour(QColor &field, const QColor &c) {
         field = c;

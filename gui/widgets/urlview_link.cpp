@@ -46,7 +46,8 @@ QStringList data_dirs() {
     QString home = qEnvironmentVariable("XDG_DATA_HOME");
     dirs << (home.isEmpty() ? QDir::homePath() + "/.local/share" : home);
     QString sys = qEnvironmentVariable("XDG_DATA_DIRS");
-    dirs << (sys.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : sys).split(':', Qt::SkipEmptyParts);
+    dirs << (sys.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : sys)
+                .split(':', Qt::SkipEmptyParts);
     return dirs;
 }
 
@@ -74,7 +75,8 @@ QString preferred_application(link_kind k) {
     const char *type = handler_type(k);
     if (!type) return QString();
     QProcess p;
-    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QLatin1String(type)});
+    p.start(QStringLiteral("xdg-mime"),
+            {QStringLiteral("query"), QStringLiteral("default"), QLatin1String(type)});
     if (!p.waitForFinished(5000)) {
         p.kill();
         p.waitForFinished(1000);
@@ -90,19 +92,23 @@ void launch_url(link_kind k, const QString &url) {
     switch (k) {
     case link_kind::email:
         title = "E-mail Warning";
-        text = "There is no e-mail program on your machine that is configured as the default program to send e-mail.";
+        text = "There is no e-mail program on your machine that is configured as the default program to send "
+               "e-mail.";
         break;
     case link_kind::html:
         title = "Web Browser Warning";
-        text = "There is no web browser on your machine that is configured as the default program to view web pages.";
+        text = "There is no web browser on your machine that is configured as the default program to view "
+               "web pages.";
         break;
     case link_kind::ftp:
         title = "FTP Warning";
-        text = "There is no FTP client on your machine that is configured as the default program to connect to an FTP server.";
+        text = "There is no FTP client on your machine that is configured as the default program to connect "
+               "to an FTP server.";
         break;
     default: return;
     }
-    if (!preferred_application(k).isEmpty() && QProcess::startDetached(QStringLiteral("xdg-open"), {url})) return;
+    if (!preferred_application(k).isEmpty() && QProcess::startDetached(QStringLiteral("xdg-open"), {url}))
+        return;
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(title), QString::fromUtf8(text));
     box.setTextFormat(Qt::PlainText);
     box.addButton(QStringLiteral("Ok"), QMessageBox::AcceptRole);

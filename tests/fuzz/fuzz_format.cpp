@@ -22,10 +22,10 @@ namespace {
 
 // Functions without side effects outside the value stack.
 const int pure_codes[] = {
-    fSIN, fASIN, fCOS, fACOS, fTAN, fATAN, fEXP, fLOG, fLEN, fSTR, fSQRT, fSQR, fFRAC,
-    fABS, fSIG, fINT, fVAL, fASC, fHEX, fBIN, fDEC, fUPPER, fLOWER, fLTRIM, fRTRIM,
-    fTRIM, fCHR, fDEC2, fATAN2, fLEFT, fAND, fOR, fEOR, fLOG2, fRIGHT, fINSTR, fRINSTR,
-    fSTR2, fMOD, fMIN, fMAX, fMID2, fMID, fINSTR2, fRINSTR2, fSTR3,
+    fSIN,    fASIN, fCOS, fACOS, fTAN,   fATAN, fEXP, fLOG,    fLEN,     fSTR,   fSQRT,  fSQR,
+    fFRAC,   fABS,  fSIG, fINT,  fVAL,   fASC,  fHEX, fBIN,    fDEC,     fUPPER, fLOWER, fLTRIM,
+    fRTRIM,  fTRIM, fCHR, fDEC2, fATAN2, fLEFT, fAND, fOR,     fEOR,     fLOG2,  fRIGHT, fINSTR,
+    fRINSTR, fSTR2, fMOD, fMIN,  fMAX,   fMID2, fMID, fINSTR2, fRINSTR2, fSTR3,
 };
 constexpr int pure_count = sizeof pure_codes / sizeof pure_codes[0];
 const int token_types[] = {TOKEN, TOKEN2, SPLIT, SPLIT2, TOKENALT, TOKENALT2, SPLITALT, SPLITALT2};
@@ -34,7 +34,7 @@ void setup() {
     static bool done = false;
     if (done) return;
     done = true;
-    infolevel = -1;          // nothing printed; errors still count
+    infolevel = -1; // nothing printed; errors still count
     program_state = 3;
     pushsymlist();
     init_stack();
@@ -45,10 +45,8 @@ void setup() {
 // Argument i of a function: a number or a text, chosen by a bit of the
 // operation byte so that type mismatches are covered too.
 void push_argument(int i, unsigned bits, double x, const std::string &s, const std::string &t) {
-    if (bits & (1u << i))
-        push_string_copy(i == 0 ? s.c_str() : t.c_str());
-    else
-        push_number(i == 0 ? x : i == 1 ? (double)(int)s.size() - 2 : (double)(int)t.size() - 1);
+    if (bits & (1u << i)) push_string_copy(i == 0 ? s.c_str() : t.c_str());
+    else push_number(i == 0 ? x : i == 1 ? (double)(int)s.size() - 2 : (double)(int)t.size() - 1);
 }
 
 void clear_stack() {
@@ -72,19 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     errorlevel = DEBUG;
 
     switch (op % 4) {
-    case 0: {  // a printf conversion or a picture, with or without separators
+    case 0: { // a printf conversion or a picture, with or without separators
         char buf[200];
         myformat(buf, (op >> 2) & 1 ? sizeof buf : 1 + (op >> 3) % 40, x, s.c_str(),
                  t.empty() ? nullptr : t.c_str());
         break;
     }
-    case 1: {  // base conversion both ways
+    case 1: { // base conversion both ways
         char *text = dec2other(x, (op >> 2) & 1 ? 16 : 2);
         my_free(text);
         other2dec(s.c_str(), (int)(op >> 3) - 8);
         break;
     }
-    case 2: {  // one of the pure functions through the FUNCTION command
+    case 2: { // one of the pure functions through the FUNCTION command
         command cmd;
         cmd.type = FUNCTION;
         cmd.tag = pure_codes[(op >> 2) % pure_count];
@@ -94,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         function(&cmd);
         break;
     }
-    default: {  // token/split into a()$, token$/split$ off a text
+    default: { // token/split into a()$, token$/split$ off a text
         command cmd;
         cmd.type = token_types[(op >> 2) % 8];
-        bool with_set = cmd.type == TOKEN2 || cmd.type == SPLIT2 || cmd.type == TOKENALT2 ||
-                        cmd.type == SPLITALT2;
-        bool alt = cmd.type == TOKENALT || cmd.type == TOKENALT2 || cmd.type == SPLITALT ||
-                   cmd.type == SPLITALT2;
-        char *own = nullptr;   // stands for the variable's own text
+        bool with_set =
+            cmd.type == TOKEN2 || cmd.type == SPLIT2 || cmd.type == TOKENALT2 || cmd.type == SPLITALT2;
+        bool alt =
+            cmd.type == TOKENALT || cmd.type == TOKENALT2 || cmd.type == SPLITALT || cmd.type == SPLITALT2;
+        char *own = nullptr; // stands for the variable's own text
         if (alt) {
             own = my_strdup(s.c_str());
             stackentry *e = push();
@@ -115,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (with_set) push_string_copy(t.c_str());
         if (alt) {
-            tokenalt(&cmd);   // cuts the field off `own`, which it lets go of
+            tokenalt(&cmd); // cuts the field off `own`, which it lets go of
             my_free(own);
         } else {
             token(&cmd);

@@ -35,10 +35,10 @@ namespace {
 
 // Written by the child, read by the fuzzer after the child has ended.
 struct child_report {
-    volatile int finished;   // the run came back from the interpreter
-    volatile int status;     // its exit status
-    volatile int too_big;    // ended for using too much memory
-    volatile int counted;    // its coverage counters are in child_counters
+    volatile int finished; // the run came back from the interpreter
+    volatile int status;   // its exit status
+    volatile int too_big;  // ended for using too much memory
+    volatile int counted;  // its coverage counters are in child_counters
 };
 
 child_report *report = nullptr;
@@ -104,7 +104,7 @@ void malloc_hook(const volatile void *, size_t size) {
 // the fuzzer keeps its own folder (libFuzzer's workers write their logs
 // there).
 std::string scratch;
-bool own_scratch = false;   // made by us, removed at exit
+bool own_scratch = false; // made by us, removed at exit
 
 // Empties the scratch folder but for the stand-in of the interpreter.
 void clean_scratch() {
@@ -180,7 +180,7 @@ int thread_count() {
 // What the server tells the fuzzer: the child's pid as it starts, then its
 // wait status.
 struct server_message {
-    int kind;    // 0: pid, 1: wait status
+    int kind; // 0: pid, 1: wait status
     int value;
 };
 

@@ -14,10 +14,14 @@
 #include <string>
 
 TEST(ConsoleColours, NamesAnyCaseAndShortForms) {
-    struct { const char *name; int zc; const char *lowered; } cases[] = {
-        {"RED", 2, "red"}, {"Blu", 3, "blu"}, {"blue", 3, "blue"}, {"WHITE", 1, "white"},
-        {"bla", 0, "bla"}, {"Magenta", 7, "magenta"}, {"cya", 6, "cya"}, {"gre", 4, "gre"},
-        {"yel", 5, "yel"}, {"rd", -1, "rd"}, {"", -1, ""}, {"bluee", -1, "bluee"},
+    struct {
+        const char *name;
+        int zc;
+        const char *lowered;
+    } cases[] = {
+        {"RED", 2, "red"}, {"Blu", 3, "blu"},         {"blue", 3, "blue"}, {"WHITE", 1, "white"},
+        {"bla", 0, "bla"}, {"Magenta", 7, "magenta"}, {"cya", 6, "cya"},   {"gre", 4, "gre"},
+        {"yel", 5, "yel"}, {"rd", -1, "rd"},          {"", -1, ""},        {"bluee", -1, "bluee"},
     };
     for (auto &c : cases) {
         std::string text = c.name;
@@ -55,21 +59,21 @@ TEST(ConsolePrint, NumberTexts) {
     number.type = newline.type = PRINT;
     number.tag2 = 'd';
     newline.tag2 = 'n';
-    double values[] = {0, -0.0, 1, -1, 7, 10, 99, 100, 123456789, -123456789, 2147483646,
-                       -2147483647, 2147483647, -2147483648.0, 1e10, 0.5, -2.5, 1e-7,
-                       1.0 / 3, 3e38, INFINITY, NAN};
+    double values[] = {0,          -0.0,          1,         -1,         7,          10,
+                       99,         100,           123456789, -123456789, 2147483646, -2147483647,
+                       2147483647, -2147483648.0, 1e10,      0.5,        -2.5,       1e-7,
+                       1.0 / 3,    3e38,          INFINITY,  NAN};
     std::string expected;
     for (double x : values) {
         push_number(x);
         print(&number);
-        push_number(x);   // a second number gets one blank in front
+        push_number(x); // a second number gets one blank in front
         print(&number);
         print(&newline);
         char one[64];
         if (x > -2147483648.0 && x < 2147483647.0 && x == (double)(long)x)
             std::snprintf(one, sizeof one, "%ld", (long)x);
-        else
-            std::snprintf(one, sizeof one, "%g", x);
+        else std::snprintf(one, sizeof one, "%g", x);
         expected += std::string(one) + " " + one + "\n";
     }
     flush_files();

@@ -21,16 +21,16 @@ TEST(Equal, AbbreviationsAndDoubleDashes) {
         const char *name, *word;
         int minimum, expected;
     } cases[] = {
-        {"-help", "-h", -2, 1},         {"-help", "-hx", -2, 1},
+        {"-help", "-h", -2, 1},          {"-help", "-hx", -2, 1},
         {"-help", "-help-usage", -2, 1}, {"-help", "--help", -2, 1},
-        {"-help", "-x", -2, 0},         {"-enter", "-e", 2, 1},
-        {"-execute", "-e", 2, 1},       {"-execute", "-ex", 2, 1},
-        {"-enter", "-ex", 2, 0},        {"-librarypath", "-lib", 4, 1},
-        {"-librarypath", "-li", 4, 0},  {"-librarypath", "-libx", 4, 0},
-        {"-check", "--check", 2, 1},    {"-check", "--c", 2, 1},
-        {"-check", "-checks", 2, 0},    {"-?", "-?", 2, 1},
-        {"-bind", "-b", 3, 0},          {"-bind", "-bi", 3, 1},
-        {"-check", "--", 2, 0},         {"-version", "-", 2, 0},
+        {"-help", "-x", -2, 0},          {"-enter", "-e", 2, 1},
+        {"-execute", "-e", 2, 1},        {"-execute", "-ex", 2, 1},
+        {"-enter", "-ex", 2, 0},         {"-librarypath", "-lib", 4, 1},
+        {"-librarypath", "-li", 4, 0},   {"-librarypath", "-libx", 4, 0},
+        {"-check", "--check", 2, 1},     {"-check", "--c", 2, 1},
+        {"-check", "-checks", 2, 0},     {"-?", "-?", 2, 1},
+        {"-bind", "-b", 3, 0},           {"-bind", "-bi", 3, 1},
+        {"-check", "--", 2, 0},          {"-version", "-", 2, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(equal(c.name, c.word, c.minimum), c.expected) << c.name << " vs " << c.word;
@@ -101,10 +101,10 @@ TEST_F(Signature, InterpreterFoundOnThePath) {
     char *d = find_interpreter(self.c_str());
     setenv("PATH", saved.c_str(), 1);
     EXPECT_STREQ(a, (dir / "myzuv").c_str());
-    EXPECT_STREQ(b, inbin.c_str());  // the element already ends in "/"
+    EXPECT_STREQ(b, inbin.c_str()); // the element already ends in "/"
     EXPECT_STREQ(c, "nowhere-zuv");
     EXPECT_STREQ(d, self.c_str());
     std::free(a), std::free(b), std::free(c), std::free(d);
 }
 
-}  // namespace
+} // namespace

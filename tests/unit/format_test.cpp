@@ -17,7 +17,7 @@ struct FormatCase {
     double x;
     const char *format;
     const char *sep;
-    const char *expected;   // null: the format is invalid
+    const char *expected; // null: the format is invalid
 };
 
 std::string run(double x, const char *format, const char *sep, int *ok) {
@@ -49,7 +49,7 @@ TEST(Myformat, Conversions) {
         {3, "%.f", nullptr, nullptr},
         {3, "%5.2q", nullptr, nullptr},
         {3, "%5.-2f", nullptr, nullptr},
-        {3, "%99999.2f", nullptr, nullptr},          // would not fit 10000 bytes
+        {3, "%99999.2f", nullptr, nullptr}, // would not fit 10000 bytes
         {3, "%.20000f", nullptr, nullptr},
         {3, "%99999999999999999999.2f", nullptr, nullptr},
     };
@@ -85,7 +85,7 @@ TEST(Myformat, Pictures) {
         {1234567, "#,###,###", nullptr, "1,234,567"},
         {-1234, "##,###", nullptr, "-1,234"},
         {3, "##.", nullptr, " 3."},
-        {1234.5, "#,###.##", ",", "1,234.50"},      // one separator: unchanged
+        {1234.5, "#,###.##", ",", "1,234.50"}, // one separator: unchanged
         {inf, "###.#", nullptr, "###.#"},
         {std::nan(""), "##", nullptr, "##"},
         {1, "#.#.#", nullptr, nullptr},
@@ -109,7 +109,7 @@ TEST(Myformat, StaysInsideTheDestination) {
     std::vector<char> buf(64, 'Z');
     EXPECT_EQ(myformat(buf.data(), 5, 3.14159, "%8.3f", nullptr), 0);
     for (size_t i = 5; i < buf.size(); i++) ASSERT_EQ(buf[i], 'Z') << i;
-    EXPECT_EQ(myformat(buf.data(), 8, 1.0, "########", nullptr), 0);   // needs 9
+    EXPECT_EQ(myformat(buf.data(), 8, 1.0, "########", nullptr), 0); // needs 9
     for (size_t i = 8; i < buf.size(); i++) ASSERT_EQ(buf[i], 'Z') << i;
     EXPECT_EQ(myformat(buf.data(), 9, 1.0, "########", nullptr), 1);
     EXPECT_STREQ(buf.data(), "       1");
@@ -129,11 +129,24 @@ TEST(Myformat, StaysInsideTheDestination) {
 }
 
 TEST(BaseConversion, Dec2other) {
-    struct { double x; int base; const char *expected; } cases[] = {
-        {255, 16, "ff"}, {-255, 16, "-ff"}, {0, 16, "0"}, {3.9, 16, "3"}, {16, 16, "10"},
-        {5, 2, "101"}, {1, 2, "1"}, {2, 2, "10"}, {4294967295.0, 16, "ffffffff"},
-        {9007199254740992.0, 16, "20000000000000"}, {-0.5, 16, "-0"},
-        {std::numeric_limits<double>::infinity(), 16, "inf"}, {std::nan(""), 2, "nan"},
+    struct {
+        double x;
+        int base;
+        const char *expected;
+    } cases[] = {
+        {255, 16, "ff"},
+        {-255, 16, "-ff"},
+        {0, 16, "0"},
+        {3.9, 16, "3"},
+        {16, 16, "10"},
+        {5, 2, "101"},
+        {1, 2, "1"},
+        {2, 2, "10"},
+        {4294967295.0, 16, "ffffffff"},
+        {9007199254740992.0, 16, "20000000000000"},
+        {-0.5, 16, "-0"},
+        {std::numeric_limits<double>::infinity(), 16, "inf"},
+        {std::nan(""), 2, "nan"},
     };
     for (const auto &c : cases) {
         char *t = dec2other(c.x, c.base);
@@ -153,11 +166,13 @@ TEST(BaseConversion, Other2dec) {
     EXPECT_EQ(other2dec("", 16), 0);
     EXPECT_EQ(other2dec("ffffffffff", 16), 1099511627775.0);
 
-    struct { const char *text; int base; const char *message; } bad[] = {
-        {"12", 10, "Cannot convert base-10 numbers"},
-        {"1g", 16, "Not a base-16 number: '1g'"},
-        {"102", 2, "Not a base-2 number: '102'"},
-        {"-1", 16, "Not a base-16 number: '-1'"},
+    struct {
+        const char *text;
+        int base;
+        const char *message;
+    } bad[] = {
+        {"12", 10, "Cannot convert base-10 numbers"}, {"1g", 16, "Not a base-16 number: '1g'"},
+        {"102", 2, "Not a base-2 number: '102'"},     {"-1", 16, "Not a base-16 number: '-1'"},
         {"0x1f", 16, "Not a base-16 number: '0x1f'"},
     };
     for (const auto &b : bad) {
@@ -169,4 +184,4 @@ TEST(BaseConversion, Other2dec) {
     }
 }
 
-}  // namespace
+} // namespace

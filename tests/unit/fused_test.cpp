@@ -99,9 +99,14 @@ TEST(Fused, AssignmentWithConstantOperands) {
 TEST(Fused, PowersOfTwoByTheirInverse) {
     // n / 2, mod(n, 0.5) by multiplication; n / 3, n / v and a divisor
     // whose inverse is not a normal number keep the division.
-    struct Case { double k; int kind; bool mod; } cases[] = {
-        {2, FX_DIVP2, false}, {0.5, FX_MODP2, true}, {-4, FX_DIVP2, false}, {3, FX_DIVK, false},
-        {0x1p-1030, FX_DIVK, false}, {0x1p1023, FX_DIVK, false}, {0x1p1022, FX_DIVP2, false}, {6, FX_MODK, true},
+    struct Case {
+        double k;
+        int kind;
+        bool mod;
+    } cases[] = {
+        {2, FX_DIVP2, false},        {0.5, FX_MODP2, true},       {-4, FX_DIVP2, false},
+        {3, FX_DIVK, false},         {0x1p-1030, FX_DIVK, false}, {0x1p1023, FX_DIVK, false},
+        {0x1p1022, FX_DIVP2, false}, {6, FX_MODK, true},
     };
     for (const Case &t : cases) {
         Commands r;
@@ -352,4 +357,4 @@ TEST(Fused, SwitchedOff) {
     EXPECT_EQ(c->fused, FUSED_NONE);
 }
 
-}  // namespace
+} // namespace

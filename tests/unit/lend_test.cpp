@@ -65,7 +65,7 @@ TEST(Lend, ComparisonWithTheTextOnTheLeft) {
     r.add(DECIDE);
     EXPECT_EQ(lend_consumer(r.link()), lt);
 
-    Commands q;   // "x" = s$
+    Commands q; // "x" = s$
     q.add(PUSHSTR);
     command *push = q.add(PUSHSTRSYM, 0, q.s);
     q.add(STREQ);
@@ -78,17 +78,17 @@ TEST(Lend, AppendToTheSameVariable) {
     r.add(PUSHDBL);
     r.add(FUNCTION, fCHR);
     command *concat = r.add(CONCAT);
-    r.add(POPSTRSYM, 0, r.other_s);   // same name, another copy of it
+    r.add(POPSTRSYM, 0, r.other_s); // same name, another copy of it
     EXPECT_EQ(lend_consumer(r.link()), concat);
 
-    Commands t;   // t$ = s$ + "x": s$ is read, not appended to
+    Commands t; // t$ = s$ + "x": s$ is read, not appended to
     command *push = t.add(PUSHSTRSYM, 0, t.s);
     t.add(PUSHSTR);
     t.add(CONCAT);
     t.add(POPSTRSYM, 0, t.t);
     EXPECT_EQ(lend_consumer(t.link()), push);
 
-    Commands p;   // s$ = "x" + s$: the text is the right operand
+    Commands p; // s$ = "x" + s$: the text is the right operand
     p.add(PUSHSTR);
     command *push2 = p.add(PUSHSTRSYM, 0, p.s);
     p.add(CONCAT);
@@ -99,7 +99,7 @@ TEST(Lend, AppendToTheSameVariable) {
 TEST(Lend, NothingLentOtherwise) {
     struct Case {
         const char *what;
-        std::initializer_list<std::pair<int, int>> rest;   // after PUSHSTRSYM s$
+        std::initializer_list<std::pair<int, int>> rest; // after PUSHSTRSYM s$
     };
     const Case cases[] = {
         {"a call in between", {{PUSHDBL, 0}, {QCALL, 0}, {FUNCTION, fLEFT}}},
@@ -116,10 +116,11 @@ TEST(Lend, NothingLentOtherwise) {
     for (const Case &k : cases) {
         Commands r;
         r.add(PUSHSTRSYM, 0, r.s);
-        for (auto [type, tag] : k.rest) r.add(type, tag, type == PUSHSTRSYM || type == POPSTRSYM ? r.t : nullptr);
+        for (auto [type, tag] : k.rest)
+            r.add(type, tag, type == PUSHSTRSYM || type == POPSTRSYM ? r.t : nullptr);
         command *first = r.link();
         EXPECT_EQ(lend_consumer(first), first) << k.what;
     }
 }
 
-}  // namespace
+} // namespace

@@ -39,8 +39,8 @@ struct font {
 TEST(RowWidth, SumsEqualTheWholeText) {
     font f, truth;
     row_width w = f.widths();
-    const char *texts[] = {"AV", "AVA", "Toy", "To To AV", "fix", "fi", "office fix", "a", "Q",
-                           "XYQ", "zz top", "~!@#$%^&*()", "AVAVAVAV", "T.o", "fifi fix"};
+    const char *texts[] = {"AV", "AVA", "Toy",    "To To AV",    "fix",      "fi",  "office fix", "a",
+                           "Q",  "XYQ", "zz top", "~!@#$%^&*()", "AVAVAVAV", "T.o", "fifi fix"};
     for (int round = 0; round < 3; round++)
         for (const char *t : texts) EXPECT_EQ(w.advance(t), truth.width(t)) << t;
     for (int i = 1; i <= 10000; i++) {
@@ -70,8 +70,10 @@ TEST(RowWidth, PlainRows) {
     const struct {
         const char *text;
         bool plain;
-    } cases[] = {{"row 1", true}, {"~", true}, {"", false}, {"ends in a blank ", false},
-                 {"tab\there", false}, {"caf\xc3\xa9", false}, {"\x7f", false}, {" leading", true}};
+    } cases[] = {{"row 1", true},      {"~", true},
+                 {"", false},          {"ends in a blank ", false},
+                 {"tab\there", false}, {"caf\xc3\xa9", false},
+                 {"\x7f", false},      {" leading", true}};
     for (const auto &c : cases) EXPECT_EQ(row_width::plain(c.text), c.plain) << c.text;
 }
 

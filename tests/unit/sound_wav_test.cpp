@@ -34,7 +34,7 @@ std::string wav(int tag, int channels, int rate, int bits, size_t data_bytes, lo
     body += "fmt ";
     put(body, uint32_t(fmt.size()), 4);
     body += fmt;
-    body += "junk";                 // an odd-sized chunk, padded
+    body += "junk"; // an odd-sized chunk, padded
     put(body, 1, 4);
     body += "x";
     body += '\0';
@@ -86,13 +86,13 @@ TEST(SoundWav, Refused) {
     wav_sound w;
     EXPECT_FALSE(read_wav("", w));
     EXPECT_FALSE(read_wav(std::string("RIFF\x04\0\0\0WAVX", 12), w));
-    EXPECT_FALSE(read_wav(wav(2, 1, 8000, 4, 100), w));   // ADPCM
-    EXPECT_FALSE(read_wav(wav(1, 1, 8000, 12, 100), w));  // odd sample size
-    EXPECT_FALSE(read_wav(wav(1, 0, 8000, 16, 100), w));  // no channels
-    EXPECT_FALSE(read_wav(wav(1, 1, 0, 16, 100), w));     // no rate
-    EXPECT_FALSE(read_wav(wav(3, 1, 8000, 16, 100), w));  // 16-bit float
+    EXPECT_FALSE(read_wav(wav(2, 1, 8000, 4, 100), w));  // ADPCM
+    EXPECT_FALSE(read_wav(wav(1, 1, 8000, 12, 100), w)); // odd sample size
+    EXPECT_FALSE(read_wav(wav(1, 0, 8000, 16, 100), w)); // no channels
+    EXPECT_FALSE(read_wav(wav(1, 1, 0, 16, 100), w));    // no rate
+    EXPECT_FALSE(read_wav(wav(3, 1, 8000, 16, 100), w)); // 16-bit float
     std::string cut = wav(1, 1, 8000, 16, 100);
-    EXPECT_FALSE(read_wav(cut.substr(0, 30), w));         // ends inside the format
+    EXPECT_FALSE(read_wav(cut.substr(0, 30), w)); // ends inside the format
     // A chunk size that points past the end stops the walk.
     const std::string huge("RIFF\0\0\0\0WAVEjunk\xff\xff\xff\xff", 20);
     EXPECT_FALSE(read_wav(huge, w));

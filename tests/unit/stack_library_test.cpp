@@ -69,7 +69,8 @@ TEST(ValueStack, StringOrNumberRejectsArrayReference) {
     e = pop(stSTRING_OR_NUMBER);
     std::string message = testing::internal::GetCapturedStderr();
     EXPECT_NE(message.find("expected a string or a number but found a reference to a numeric array"),
-              std::string::npos) << message;
+              std::string::npos)
+        << message;
     EXPECT_EQ(e->type, stSTRING) << "an empty string stands in";
     ASSERT_NE(e->pointer, nullptr);
     EXPECT_STREQ(e->pointer, "");
@@ -80,11 +81,12 @@ TEST(ValueStack, StringOrNumberRejectsArrayReference) {
 }
 
 TEST(LibraryRecords, ShortNamesFromPaths) {
-    struct { const char *path, *short_name; } cases[] = {
-        {"lib/x.y.zuv", "x"},     {"dir/a.b.zuv", "a"},   {".zuv", ".zuv"},
-        {"d/.hidden", ".hidden"}, {"d/.rc.zuv", ".rc"},   {"dir/", ""},
-        {"dir\\", ""},            {"", ""},               {"a\\b\\c.zuv", "c"},
-        {"plain", "plain"},       {"x/y/", ""},
+    struct {
+        const char *path, *short_name;
+    } cases[] = {
+        {"lib/x.y.zuv", "x"}, {"dir/a.b.zuv", "a"}, {".zuv", ".zuv"}, {"d/.hidden", ".hidden"},
+        {"d/.rc.zuv", ".rc"}, {"dir/", ""},         {"dir\\", ""},    {"", ""},
+        {"a\\b\\c.zuv", "c"}, {"plain", "plain"},   {"x/y/", ""},
     };
     for (auto &c : cases) {
         libfile *l = new_file(c.path, nullptr);

@@ -8,25 +8,22 @@
 namespace {
 
 struct SymbolLists : ::testing::Test {
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!symroot) pushsymlist();
         while (symhead != symroot) popsymlist();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         while (symhead != symroot) popsymlist();
     }
 };
 
-TEST_F(SymbolLists, ModesSearchTheRightLists)
-{
+TEST_F(SymbolLists, ModesSearchTheRightLists) {
     symbol *global = get_sym("t.g", syNUMBER, 3);
     ASSERT_NE(global, nullptr);
-    EXPECT_EQ(get_sym("t.g", syNUMBER, 3), global);      // found, not created again
-    EXPECT_EQ(get_sym("t.g", sySTRING, 0), nullptr);      // type is part of the key
+    EXPECT_EQ(get_sym("t.g", syNUMBER, 3), global);  // found, not created again
+    EXPECT_EQ(get_sym("t.g", sySTRING, 0), nullptr); // type is part of the key
 
-    pushsymlist();                                        // caller
+    pushsymlist(); // caller
     symbol *caller_local = get_sym("t.c", syNUMBER, 2);
     pushsymlist();                                        // callee
     EXPECT_EQ(get_sym("t.c", syNUMBER, 0), nullptr);      // caller's locals are invisible
@@ -34,25 +31,24 @@ TEST_F(SymbolLists, ModesSearchTheRightLists)
     EXPECT_EQ(get_sym("t.g", syNUMBER, 0), global);       // globals are visible
     EXPECT_EQ(get_sym("t.g", syNUMBER, 4), nullptr);      // mode 4: current list only
 
-    symbol *mine = get_sym("t.g", syNUMBER, 2);           // a local shadows the global
+    symbol *mine = get_sym("t.g", syNUMBER, 2); // a local shadows the global
     EXPECT_NE(mine, global);
     EXPECT_EQ(get_sym("t.g", syNUMBER, 0), mine);
 
     symbol *alias = get_sym("t.a", syNUMBER, 2);
     link_symbols(alias, global);
-    EXPECT_EQ(get_sym("t.a", syNUMBER, 0), global);       // aliases resolve to their target
+    EXPECT_EQ(get_sym("t.a", syNUMBER, 0), global); // aliases resolve to their target
 
     // A name created in mode 3 from inside a call lands in the globals.
     symbol *late = get_sym("t.late", syNUMBER, 3);
     popsymlist();
     popsymlist();
     EXPECT_EQ(get_sym("t.late", syNUMBER, 4), late);
-    EXPECT_EQ(get_sym("t.c", syNUMBER, 0), nullptr);      // the caller's list is gone
+    EXPECT_EQ(get_sym("t.c", syNUMBER, 0), nullptr); // the caller's list is gone
     EXPECT_EQ(get_sym(nullptr, syNUMBER, 3), nullptr);
 }
 
-TEST(ArrayOffsets, RoundTripAndLastIndexFastest)
-{
+TEST(ArrayOffsets, RoundTripAndLastIndexFastest) {
     array *arr = create_array('d', 3);
     // Stored order: bounds[0] is the last source index.
     arr->bounds[0] = 4;
@@ -73,8 +69,7 @@ TEST(ArrayOffsets, RoundTripAndLastIndexFastest)
     free_array(arr);
 }
 
-TEST_F(SymbolLists, StringArrayHelpers)
-{
+TEST_F(SymbolLists, StringArrayHelpers) {
     array *arr = create_string_array_1d("t.docu$", 3);
     ASSERT_NE(arr, nullptr);
     EXPECT_EQ(arr->dimensions, 1);
