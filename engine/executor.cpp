@@ -297,7 +297,9 @@ template <bool tracing> static bool run_commands() {
     // The fused run being evaluated: its list, operation and value stack.
     fused_expr *fx = nullptr;
     const fused_op *fop = nullptr;
-    double fst[fused_expr::max_depth + 1], *ft = fst, fb;
+    // ft points at the top value, so an empty stack points one below fst:
+    // that place is a slot of its own, never read.
+    double fst_slots[fused_expr::max_depth + 2], *const fst = fst_slots + 1, *ft = fst, fb;
     symbol *fs;
     if (!labels[0]) {
         for (int t = 0; t < COMMAND_TYPES; t++) labels[t] = handlers[t] ? &&plain : &&other;
