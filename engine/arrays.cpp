@@ -291,13 +291,13 @@ void doarray(command *cmd) {
         else my_free(text);
         break;
     case 4: {
-        // The in-place string commands work on the element's own text.
-        char **slot = strings ? &array_strings(arr)[off] : nullptr;
-        if (slot && !*slot) *slot = my_strdup("");
+        // The in-place string commands work on the element's own text,
+        // found again when used (referenced_text).
         stackentry *e = push();
         e->type = stSTRING;
-        e->pointer = slot ? *slot : my_strdup("");
-        e->owner = nullptr;
+        e->pointer = nullptr;
+        e->owner = strings ? sym : nullptr;
+        e->value = (double)off;
         break;
     }
     default: break;

@@ -3,6 +3,7 @@
 #include "engine/stack.h"
 
 #include "base/diagnostics.h"
+#include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/handlers.h"
 #include "engine/symbols.h"
@@ -267,14 +268,25 @@ void popstrsym(command *cmd) {
 
 void pushstrptr(command *cmd) {
     symbol *s = string_symbol(cmd);
-    if (s && !s->pointer) s->pointer = my_strdup("");
     stackentry *e = push();
     e->type = stSTRING;
-    e->pointer = s ? static_cast<char *>(s->pointer) : my_strdup("");
-    // The text may be changed where it is (token$ shortens it): its length
-    // is measured again, also when it was appended to before the change.
-    if (s) s->measured = nullptr;
+    e->pointer = nullptr; // found again when used (referenced_text)
     e->owner = s;
+    e->value = -1;
+}
+
+char *referenced_text(const stackentry *e) {
+    symbol *s = e->owner;
+    if (!s) return nullptr;
+    if (e->value >= 0) {
+        array *arr = static_cast<array *>(s->pointer);
+        if (!arr || arr->type != 's' || !arr->pointer || e->value >= (double)arr->total) return nullptr;
+        char **slot = &array_strings(arr)[(size_t)e->value];
+        if (!*slot) *slot = my_strdup("");
+        return *slot;
+    }
+    if (!s->pointer) s->pointer = my_strdup("");
+    return static_cast<char *>(s->pointer);
 }
 
 void popcommand(command *) { pop(stANY); }

@@ -32,9 +32,18 @@ struct stackentry {
     stackentry *next = nullptr; // towards the root
     char *pointer = nullptr;    // string, name, label name, or command address
     double value = 0;
-    // Pushed by PUSHSTRPTR: the variable whose own text `pointer` is.
+    // Pushed by PUSHSTRPTR or DOARRAY mode 4 (with a null `pointer`): the
+    // variable, or the string array with the element's offset in `value`
+    // (-1 for a variable), whose own text the in-place string commands
+    // change (see referenced_text).
     symbol *owner = nullptr;
 };
+
+// The own text of the variable or element an entry with an `owner` stands
+// for, found as it is now: a subroutine called after the push may have
+// assigned to the variable or moved the array's elements, so the entry
+// keeps no pointer to the text. Null when there is none (element gone).
+char *referenced_text(const stackentry *e);
 
 extern stackentry *stackroot;
 extern stackentry *stackhead; // spare slot directly above the top entry

@@ -14,15 +14,14 @@
 #include <cstring>
 #include <malloc.h>
 
-// The variable's own text, pushed by PUSHSTRPTR or DOARRAY mode 4. The
-// entry lets go of it so that the next push does not free the variable's
-// text.
+// The own text of the variable or element pushed by PUSHSTRPTR or DOARRAY
+// mode 4, as it is once the other arguments are computed; null when there
+// is none.
 static char *take_own_text() {
     stackentry *e = pop(stSTRING);
-    char *text = e->pointer;
-    e->pointer = nullptr;
-    // Changed where it is: a length kept since the push no longer holds.
-    if (e->owner && e->owner->pointer == text) e->owner->measured = nullptr;
+    char *text = referenced_text(e);
+    // Changed where it is: a length kept for the variable no longer holds.
+    if (text && e->value < 0) e->owner->measured = nullptr;
     e->owner = nullptr;
     return text;
 }

@@ -33,7 +33,11 @@ void std_diag(const char *label, int type, const char *name) {
             if (shown) add(",");
             switch (e->type) {
             case stGOTO: add("goto"); break;
-            case stSTRING: add("'%s'", e->pointer ? e->pointer : ""); break;
+            case stSTRING: {
+                const char *t = e->owner && !e->pointer ? referenced_text(e) : e->pointer;
+                add("'%s'", t ? t : "");
+                break;
+            }
             case stSTRINGARRAYREF:
             case stNUMBERARRAYREF: add("%s()", e->pointer ? e->pointer : "ARRAY"); break;
             case stNUMBER: add("%g", e->value); break;
