@@ -99,12 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             cmd.type == TOKEN2 || cmd.type == SPLIT2 || cmd.type == TOKENALT2 || cmd.type == SPLITALT2;
         bool alt =
             cmd.type == TOKENALT || cmd.type == TOKENALT2 || cmd.type == SPLITALT || cmd.type == SPLITALT2;
-        char *own = nullptr; // stands for the variable's own text
+        symbol own; // the variable whose own text token$/split$ cut
+        own.type = sySTRING;
         if (alt) {
-            own = my_strdup(s.c_str());
-            stackentry *e = push();
+            own.pointer = my_strdup(s.c_str());
+            stackentry *e = push(); // as the variable's push: the entry names it
             e->type = stSTRING;
-            e->pointer = own;
+            e->pointer = nullptr;
+            e->owner = &own;
+            e->value = -1;
         } else {
             push_string_copy(s.c_str());
             stackentry *ref = push();
@@ -113,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         if (with_set) push_string_copy(t.c_str());
         if (alt) {
-            tokenalt(&cmd); // cuts the field off `own`, which it lets go of
-            my_free(own);
+            tokenalt(&cmd); // cuts the field off the variable's text
+            my_free(own.pointer);
         } else {
             token(&cmd);
         }
