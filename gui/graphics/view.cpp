@@ -2,6 +2,7 @@
 #include "gui/graphics/view.h"
 
 #include "gui/qt/gui.h"
+#include "gui/qt/keys.h"
 #include "gui/graphics/window.h"
 
 #include <QDragEnterEvent>
@@ -172,21 +173,6 @@ static const char *key_name(int key) {
     case Qt::Key_ScrollLock: return "scroll";
     case Qt::Key_Pause: return "pause";
     default: return nullptr;
-    }
-}
-
-static bool modifier_key(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R: return true;
-    default: return false;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gui/widgets/textedit.h"
 
 #include "gui/qt/gui.h"
+#include "gui/qt/keys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
@@ -414,20 +415,11 @@ void ZuvText::keyPressEvent(QKeyEvent *e) {
     case Qt::Key_Print:
     case Qt::Key_ScrollLock:
     case Qt::Key_Pause:
-    case Qt::Key_SysReq:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R: break;
+    case Qt::Key_SysReq: break;
     default:
-        // Function keys, and shortcuts (copy, select all, ...), which edit
-        // only through the insertions they make.
-        mark = !(key >= Qt::Key_F1 && key <= Qt::Key_F35) && !shortcut;
+        // Modifiers, function keys, and shortcuts (copy, select all, ...),
+        // which edit only through the insertions they make.
+        mark = !modifier_key(key) && !(key >= Qt::Key_F1 && key <= Qt::Key_F35) && !shortcut;
     }
     // A read-only area does not change, whatever is typed.
     if (mark && !isReadOnly()) changed = true;
