@@ -31,7 +31,13 @@ ZUV_METHOD(STACKVIEW1) {
     const std::string id = arg_s(c, 0);
     auto *s = new ZuvStackView(id.c_str(), parent);
     place_holder(s, arg_rect(c, 0));
-    for (int i = 1; i <= n; i++) s->addWidget(new_page(id + std::to_string(i)));
+    for (int i = 1; i <= n; i++) {
+        // Pages get the stack's size now, not only once shown, so what the
+        // program places on a hidden page does not move then.
+        ZuvView *page = new_page(id + std::to_string(i));
+        page->setGeometry(s->contentsRect());
+        s->addWidget(page);
+    }
 }
 
 // STACKVIEW SET id$, k: shows page k; other numbers change nothing.

@@ -90,6 +90,9 @@ ZUV_METHOD(TABADD) {
     if (t->pages_made >= MAX_PAGES) return gui_error(c, "Out of bounds");
     ZuvView *page = new_page(std::string(arg_s(c, 0)) + std::to_string(++t->pages_made));
     t->addTab(page, plain_label(arg_q(c, 1))); // shown when its tab is chosen
+    // A hidden page is laid out only when shown: it gets the shown page's
+    // size now, so what the program places on it does not move then.
+    if (QWidget *shown = t->currentWidget(); shown && shown != page) page->setGeometry(shown->geometry());
 }
 
 // TABVIEW SET id$, n: shows tab n; other numbers change nothing.
