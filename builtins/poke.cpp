@@ -24,7 +24,10 @@ static void set_infolevel(const char *value) {
     case 'w': infolevel = WARNING; break;
     default: error(ERR, "invalid infolevel"); return;
     }
-    if (infolevel == DEBUG) errorf(DEBUG, "switching infolevel to '%c'", letter);
+    if (infolevel == DEBUG) {
+        forget_list_plans();
+        errorf(DEBUG, "switching infolevel to '%c'", letter);
+    }
 }
 
 void poke(command *cmd) {

@@ -38,6 +38,10 @@ struct command {
     uint64_t cache_stamp = 0;
     const uint64_t *cache_epoch = &main_epoch;
     bool name_pooled = false; // `name` is the symbol pool's copy
+    // Run-time: the slot of a call plan's list the command's variable
+    // was found in, and that plan (see cached_symbol).
+    int32_t slot = 0;
+    const void *slot_plan = nullptr;
     // Run-time, on a subroutine's entry: its entry sequence read once, for
     // the quick call (see quick_call); null until the first call.
     const struct call_plan *plan = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/symbols.h"
 
 // The longest parameter list a plan holds; longer ones run the commands.
-constexpr int PLAN_PARAMS = 15;
+constexpr int PLAN_PARAMS = LIST_SLOTS - 1;
 
 struct call_plan {
     bool usable = false;
@@ -37,13 +37,28 @@ struct call_plan {
 // order (values to be set by the caller); returns the first.
 __attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p) {
     symstack *l = p->spare;
-    if (__builtin_expect(l == nullptr, 0)) return push_call_list(p->keys, p->types, p->count + 1);
+    if (__builtin_expect(l == nullptr, 0)) return push_call_list(p->keys, p->types, p->count + 1, p);
     p->spare = l->next;
+    l->plan = p; // forget_list_plans may have dropped it
     l->next = nullptr;
     l->prev = symhead;
     symhead->next = l;
     symhead = l;
     return l->first;
+}
+
+// Fills the slots of list `l` when its symbols are exactly plan `p`'s, in
+// order; false when not.
+inline bool adopt_call_list(const call_plan *p, symstack *l) {
+    int i = 0;
+    for (symbol *s = l->first; s; s = s->next, i++) {
+        if (i > p->count || s->name != p->keys[i] || s->type != p->types[i] || s->link) return false;
+        l->slots[i] = s;
+    }
+    if (i != p->count + 1) return false;
+    l->plan = p;
+    l->slot_count = i;
+    return true;
 }
 
 // At a quick return: the current list kept for plan `p` when it holds
@@ -53,6 +68,9 @@ __attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p)
 __attribute__((always_inline)) inline bool keep_call_list(const call_plan *p) {
     symstack *l = symhead;
     if (!p || !p->numbers_only || l->count != p->count + 1 || l->index) return false;
+    // A list the commands built (the first call, or one run command by
+    // command) holds the same symbols; its slots are filled here.
+    if (__builtin_expect(l->plan != p, 0) && !adopt_call_list(p, l)) return false;
     symhead = l->prev;
     symhead->next = nullptr;
     l->prev = nullptr;

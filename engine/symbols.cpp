@@ -119,6 +119,8 @@ symstack *new_list_record() {
     symstack *l = (symstack *)my_malloc(sizeof(symstack));
     l->index = nullptr;
     l->index_size = 0;
+    l->plan = nullptr;
+    l->slot_count = 0;
     return l;
 }
 
@@ -224,6 +226,8 @@ void pushsymlist() {
     l->count = 0;
     l->index = nullptr;
     l->index_size = 0;
+    l->plan = nullptr;
+    l->slot_count = 0;
     l->prev = symhead;
     if (symhead) symhead->next = l;
     else symroot = l;
@@ -271,6 +275,10 @@ symbol *add_current(const char *key, int type) {
     symbol *s = new_symbol(type, key);
     append_symbol(symhead, s);
     return s;
+}
+
+void forget_list_plans() {
+    for (symstack *l = symhead; l; l = l->prev) l->plan = nullptr;
 }
 
 // ---- Lookup -----------------------------------------------------------

@@ -36,6 +36,12 @@ inline size_t text_length(symbol *s) {
     return s->length;
 }
 
+// A call list made by a subroutine's call plan starts with the plan's
+// symbols in a fixed order; it keeps them in `slots` too, so a command that
+// found one of them finds it again in any later list of the same plan
+// without a search (see cached_symbol).
+constexpr int LIST_SLOTS = 16;
+
 struct symstack {
     symbol *first = nullptr;
     symbol *last = nullptr; // append without walking the list
@@ -47,6 +53,10 @@ struct symstack {
     // two), so a lookup costs the same with ten symbols or a million.
     symbol **index = nullptr;
     uint32_t index_size = 0;
+    // The plan whose symbols open the list, and how many (null: none).
+    int slot_count = 0;
+    const void *plan = nullptr;
+    symbol *slots[LIST_SLOTS];
 };
 constexpr int INDEXED_LIST = 12;
 
@@ -55,13 +65,31 @@ extern symstack *symhead;
 
 symbol *get_sym(const char *name, int type, int mode);
 // The symbol a command resolved, while its cache is valid; else null.
+// Within a subroutine every entry renews the cache's epoch, but a local
+// that is one of the plan's symbols sits in the same slot of every list
+// the plan makes: names are compared in list order and the plan's come
+// first, so the same lookup finds the same slot.
 inline symbol *cached_symbol(const command *cmd) {
-    return cmd->cache_stamp == *cmd->cache_epoch ? static_cast<symbol *>(cmd->symbol) : nullptr;
+    if (cmd->cache_stamp == *cmd->cache_epoch) return static_cast<symbol *>(cmd->symbol);
+    const symstack *l = symhead;
+    if (cmd->slot_plan && cmd->slot_plan == l->plan) return l->slots[cmd->slot];
+    return nullptr;
 }
 inline void cache_symbol(command *cmd, symbol *s) {
     cmd->symbol = s;
     cmd->cache_stamp = *cmd->cache_epoch;
+    const symstack *l = symhead;
+    if (l && l->plan)
+        for (int i = 0; i < l->slot_count; i++)
+            if (l->slots[i] == s) {
+                cmd->slot_plan = l->plan;
+                cmd->slot = i;
+                break;
+            }
 }
+// Forgets which lists came from a plan (at -infolevel debug every lookup
+// is reported, so none may be skipped).
+void forget_list_plans();
 // The command's name, swapped for its pooled copy (null: it has none).
 const char *pooled_name(command *cmd);
 // get_sym with the command's name (pooled on first use, see symbols.cpp).
@@ -124,9 +152,10 @@ symstack *new_list_record();
 
 // A new current list holding n new symbols (pooled names, in this order),
 // as pushsymlist and add_current would build it; returns the first. Inline
-// for the quick call sequence.
+// for the quick call sequence. `plan`, when given, made the keys (at most
+// LIST_SLOTS of them).
 __attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types,
-                                                             int n) {
+                                                             int n, const void *plan = nullptr) {
     symstack *l = free_lists;
     if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
     else l = new_list_record();
@@ -140,10 +169,13 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
         s->name = (char *)keys[i];
         s->pointer = nullptr;
         s->value = 0;
+        if (plan) l->slots[i] = s;
         if (last) last->next = s;
         else first = s;
         last = s;
     }
+    l->plan = plan;
+    l->slot_count = plan ? n : 0;
     if (last) last->next = nullptr;
     l->first = first;
     l->last = last;
@@ -162,6 +194,7 @@ __attribute__((always_inline)) inline void release_list(symstack *l) {
     symhead = l->prev;
     symhead->next = nullptr;
     if (__builtin_expect(l->index != nullptr, 0)) drop_index(l);
+    l->plan = nullptr;
     l->first = l->last = nullptr;
     l->prev = nullptr;
     l->next = free_lists;
