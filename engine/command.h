@@ -46,6 +46,9 @@ struct command {
     // the quick call (see quick_call); null until the first call.
     const struct call_plan *plan = nullptr;
     struct fused_expr *fused_list = nullptr;
+    // Run-time, on the marker of a call with one number for its argument:
+    // the call read once (see call_site); null until then.
+    const struct call_site *site = nullptr;
 };
 
 struct libfile {

@@ -887,6 +887,11 @@ qcall:
     goto advance;
 
 pushfree:
+    // A call read before (see the long form below).
+    if (!tracing && c->site) {
+        double v;
+        if (site_argument(c->site, &v) && quick_call_number(c->site->call, v)) DISPATCH();
+    }
     FUSED();
 pushfree_one : {
     // A call with one number for its argument, a constant, a variable or a
@@ -918,7 +923,10 @@ pushfree_one : {
             after = after->next->next;
         }
         if (!c->jump) c->jump = call_shape(c);
-        if (known && after->type == QCALL && quick_call_number(after, v)) DISPATCH();
+        if (known && after->type == QCALL) {
+            if (!c->site) c->site = read_site(c, after);
+            if (quick_call_number(after, v)) DISPATCH();
+        }
     }
     // An element of a numeric array indexed by plain variables: the marker,
     // the index pushes and DOARRAY in one go, when all are resolved and the

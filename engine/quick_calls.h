@@ -26,6 +26,7 @@ struct call_plan {
     // one in and sets its values.
     mutable symstack *spare = nullptr;
     bool numbers_only = false; // every parameter a number
+    bool one_number = false;   // usable, and one parameter: a number
 
     call_plan() = default;
     call_plan(const call_plan &) = delete;
@@ -135,10 +136,13 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
     command *target = call->jump;
     if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
     const call_plan *p = target->plan;
-    if (!p || !p->usable || p->count != 1 || p->types[1] != syNUMBER ||
-        p->entry->cache_epoch != &p->entry->cache_stamp)
-        return false;
-    stackentry *ret = push();
+    if (!p || !p->one_number || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
+    // push(), its usual case here
+    stackentry *ret = stackhead;
+    if (__builtin_expect(
+            ret->prev && (ret->pointer == nullptr || ret->type == stNUMBER || ret->type == stFREE), 1))
+        stackhead = ret->prev;
+    else ret = push_slow();
     symbol *s = take_call_list(p);
     p->entry->cache_stamp = ++last_epoch;
     s->value = 1;
@@ -151,18 +155,49 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
     return true;
 }
 
+// A call with one number for its argument, read once from the commands
+// after its marker: a constant, or a variable, either on its own or with
+// a constant added or subtracted (f(n - 1)). The marker keeps it.
+struct call_site {
+    command *call = nullptr; // the QCALL
+    command *var = nullptr;  // the variable's push; null: the constant
+    double constant = 0;
+    int op = 0; // DBLADD, DBLMIN or 0
+    double k = 0;
+};
+const call_site *read_site(command *marker, command *call);
+
+// The argument of the call at site `s`, as the commands would compute it;
+// false when the variable is not resolved (the commands run then).
+__attribute__((always_inline)) inline bool site_argument(const call_site *s, double *v) {
+    double x;
+    if (!s->var) {
+        x = s->constant;
+    } else {
+        symbol *sym = cached_symbol(s->var);
+        if (!sym && !(sym = quick_resolve(s->var, syNUMBER))) return false;
+        x = sym->value;
+    }
+    if (s->op == DBLMIN) x -= s->k;
+    else if (s->op == DBLADD) x += s->k;
+    *v = x;
+    return true;
+}
+
 // The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
 // step, when the return value is of the subroutine's type and a
 // subroutine's return address is below it. False: nothing done.
 // Whether the exit CLEARREFS `c` starts the fixed exit sequence with a
 // return value of the subroutine's type, remembered in its tag2 (the
-// commands never change): 1 yes, 2 no.
-bool read_exit(command *c);
+// commands never change): 1 yes, with a number, 3 with a string, 2 no.
+int read_exit(command *c);
 
 __attribute__((always_inline)) inline bool quick_return(command *c) {
-    if (c->tag2 != 1 && (c->tag2 == 2 || !read_exit(c))) return false;
+    int shape = c->tag2;
+    if (__builtin_expect(shape == 0, 0)) shape = read_exit(c);
+    if (shape == 2) return false;
     command *entry = c->ref_next;
-    int want = c->next->next->tag == 1 ? stNUMBER : stSTRING;
+    int want = shape == 1 ? stNUMBER : stSTRING;
     stackentry *a = stackhead->next, *b = a->next;
     if (a->type != want || !b || b->type != stRETADDCALL || symhead == symroot ||
         entry->cache_epoch != &entry->cache_stamp)

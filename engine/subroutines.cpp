@@ -352,18 +352,35 @@ const call_plan *read_plan(command *target) {
     p->usable = p->body != nullptr;
     // The exit finds the plan through the entry, to keep its list.
     if (p->usable) p->entry->plan = p;
+    p->one_number = p->usable && n == 1 && p->types[1] == syNUMBER;
     p->numbers_only = true;
     for (int i = 1; i <= n; i++)
         if (p->types[i] != syNUMBER) p->numbers_only = false;
     return p;
 }
 
-bool read_exit(command *c) {
+int read_exit(command *c) {
     command *entry = c->ref_next;
     command *pop = c->next, *value = pop ? pop->next : nullptr, *ret = value ? value->next : nullptr;
     bool usual = entry && entry->type == CLEARREFS && ret && pop->type == POPSYMLIST &&
                  value->type == RETVAL && ret->type == RET_FROM_FUN && value->tag == value->tag2 &&
                  (value->tag == 1 || value->tag == 2);
-    c->tag2 = usual ? 1 : 2;
-    return usual;
+    c->tag2 = !usual ? 2 : value->tag == 1 ? 1 : 3;
+    return c->tag2;
+}
+
+static std::vector<std::unique_ptr<call_site>> sites; // owned for the run
+
+const call_site *read_site(command *marker, command *call) {
+    sites.push_back(std::make_unique<call_site>());
+    call_site *s = sites.back().get();
+    s->call = call;
+    command *a = marker->next, *after = a->next;
+    if (a->type == PUSHDBLSYM) s->var = a;
+    else s->constant = *static_cast<double *>(a->pointer);
+    if (after->type == PUSHDBL) {
+        s->k = *static_cast<double *>(after->pointer);
+        s->op = after->next->type;
+    }
+    return s;
 }

@@ -70,10 +70,11 @@ symbol *get_sym(const char *name, int type, int mode);
 // the plan makes: names are compared in list order and the plan's come
 // first, so the same lookup finds the same slot.
 inline symbol *cached_symbol(const command *cmd) {
-    if (cmd->cache_stamp == *cmd->cache_epoch) return static_cast<symbol *>(cmd->symbol);
-    const symstack *l = symhead;
-    if (cmd->slot_plan && cmd->slot_plan == l->plan) return l->slots[cmd->slot];
-    return nullptr;
+    if (cmd->slot_plan) {
+        const symstack *l = symhead;
+        if (cmd->slot_plan == l->plan) return l->slots[cmd->slot];
+    }
+    return cmd->cache_stamp == *cmd->cache_epoch ? static_cast<symbol *>(cmd->symbol) : nullptr;
 }
 inline void cache_symbol(command *cmd, symbol *s) {
     cmd->symbol = s;
@@ -154,8 +155,8 @@ symstack *new_list_record();
 // as pushsymlist and add_current would build it; returns the first. Inline
 // for the quick call sequence. `plan`, when given, made the keys (at most
 // LIST_SLOTS of them).
-__attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types,
-                                                             int n, const void *plan = nullptr) {
+__attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types, int n,
+                                                             const void *plan = nullptr) {
     symstack *l = free_lists;
     if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
     else l = new_list_record();
