@@ -638,6 +638,13 @@ pushdblsym_one : {
     if (!sym && !tracing) sym = quick_resolve(c, syNUMBER);
     if (sym) {
         if (!tracing) {
+            // return v: the exit sequence follows.
+            if (c->next->type == CLEARREFS) {
+                stackentry *e = push();
+                e->type = stNUMBER;
+                e->value = sym->value;
+                RETURN_OR_NEXT();
+            }
             if (command *n = fold_operand(c->next, sym->value)) {
                 current = n;
                 DISPATCH();
