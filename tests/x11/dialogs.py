@@ -5,7 +5,7 @@ and without a window manager."""
 import os
 import sys
 
-from xsession import Failure, Session, main
+from xsession import Failure, Session, deadline_loop, main
 
 ZUV, HERE = sys.argv[1], os.path.dirname(os.path.abspath(__file__))
 
@@ -16,11 +16,26 @@ def last_activation(lines):
     return acts[-1] if acts else None
 
 
+def wait_focus(s, wid, what):
+    """Waits until the keyboard focus is back in the window (a loaded
+    machine may take a while to hand it back)."""
+    for _ in deadline_loop(15, "the focus back in the window after the %s" % what):
+        if s.xdo("getwindowfocus", "-f").strip() == str(wid):
+            return
+
+
 def run(wm):
     with Session(wm=wm) as s:
         p = s.run([ZUV, os.path.join(HERE, "dialogs.zuv")])
         p.expect("^ready$")
-        s.focus(s.window("Dialogs"))
+        main_window = s.window("Dialogs")
+        if wm:
+            # The manager may activate the window by itself, and the alert
+            # the program then opens keeps it from being activated again:
+            # asked for, not waited for.
+            s.xdo("windowactivate", main_window)
+        else:
+            s.focus(main_window)
         alert = s.window("Alert!")
         s.focus(alert)
         s.key("Return")                  # the last button is the default one
@@ -29,8 +44,9 @@ def run(wm):
         act = last_activation(p.lines_for(1.0))
         if act not in (None, "w:_Activated"):
             raise Failure("%s: after the alert the last activation event is %r" % (wm or "no manager", act))
+        wait_focus(s, main_window, "alert")
         s.key("ctrl+s")
-        p.expect(r"^event .*save\|", timeout=5)
+        p.expect(r"^event .*save\|", timeout=15)
         panel = s.window("Pick a file")
         s.focus(panel)
         s.key("Escape")
@@ -39,8 +55,9 @@ def run(wm):
         act = last_activation(p.lines_for(1.0))
         if act not in (None, "w:_Activated"):
             raise Failure("%s: after the file panel the last activation event is %r" % (wm or "no manager", act))
+        wait_focus(s, main_window, "file panel")
         s.key("ctrl+s")
-        p.expect("^done$", timeout=5)
+        p.expect("^done$", timeout=15)
         if p.wait() != 0 or p.stderr:
             raise Failure("exit status %r, stderr %r" % (p.proc.returncode, p.stderr[-2000:]))
 

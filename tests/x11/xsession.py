@@ -309,7 +309,7 @@ class Session:
         try:
             r = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise Failure("%s did not finish within %gs" % (argv[0], timeout))
+            raise Failure("%s did not finish within %gs" % (" ".join(str(a) for a in argv), timeout))
         if check and r.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.decode(errors="replace")))
         return r.stdout.decode(errors="replace")
