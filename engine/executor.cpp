@@ -872,71 +872,51 @@ fx_orshort:
     }
     FX_NEXT();
 fx_el1 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *ft;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail; // the handler reports it
-    *ft = array_numbers(arr)[(size_t)x];
+    double *e;
+    if (!fused_element(fop->arr, *ft, &e)) goto fx_fail; // the handler reports it
+    *ft = *e;
     FX_NEXT();
 }
 fx_el2 : {
-    // The last index varies fastest: it is the first stored dimension.
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *ft, y = ft[-1];
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    *--ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    double *e;
+    if (!fused_element(fop->arr, *ft, ft[-1], &e)) goto fx_fail;
+    *--ft = *e;
     FX_NEXT();
 }
 fx_el1k : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *fop->p;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    *++ft = array_numbers(arr)[(size_t)x];
+    double *e;
+    if (!fused_element(fop->arr, *fop->p, &e)) goto fx_fail;
+    *++ft = *e;
     FX_NEXT();
 }
 fx_el2k : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *fop->q, y = *fop->p;
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    *++ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    double *e;
+    if (!fused_element(fop->arr, *fop->q, *fop->p, &e)) goto fx_fail;
+    *++ft = *e;
     FX_NEXT();
 }
 fx_elstore1 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = ft[-1];
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x] = *ft;
+    double *e;
+    if (!fused_element(fop->arr, ft[-1], &e)) goto fx_fail;
+    *e = *ft;
     FX_STORED();
 }
 fx_elstore2 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = ft[-1], y = ft[-2];
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]] = *ft;
+    double *e;
+    if (!fused_element(fop->arr, ft[-1], ft[-2], &e)) goto fx_fail;
+    *e = *ft;
     FX_STORED();
 }
 fx_elstore1_l : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *ft;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x] = *fop->p;
+    double *e;
+    if (!fused_element(fop->arr, *ft, &e)) goto fx_fail;
+    *e = *fop->p;
     FX_STORED();
 }
 fx_elstore1_ll : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *fop->p;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x] = *fop->q;
+    double *e;
+    if (!fused_element(fop->arr, *fop->p, &e)) goto fx_fail;
+    *e = *fop->q;
     FX_STORED();
 }
 fx_store:

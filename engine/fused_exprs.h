@@ -22,6 +22,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/counted_loops.h"
 #include "engine/operators.h"
@@ -137,6 +138,24 @@ enum fused_kind {
     FX_ELSTORE1_LL,
     FX_KINDS
 };
+
+// In *e the element of the numeric array of `arr` at x (the first stored
+// dimension, the last index) and y; false when the array is not such an
+// array or an index is out of its range: the handler reports it.
+inline bool fused_element(const symbol *arr, double x, double **e) {
+    array *a = static_cast<array *>(arr->pointer);
+    if (!a || a->type != 'd' || a->dimensions != 1 || !(x >= 0 && x < (double)a->bounds[0])) return false;
+    *e = array_numbers(a) + (size_t)x;
+    return true;
+}
+inline bool fused_element(const symbol *arr, double x, double y, double **e) {
+    array *a = static_cast<array *>(arr->pointer);
+    if (!a || a->type != 'd' || a->dimensions != 2 || !(x >= 0 && x < (double)a->bounds[0]) ||
+        !(y >= 0 && y < (double)a->bounds[1]))
+        return false;
+    *e = array_numbers(a) + (size_t)x + (size_t)y * (size_t)a->bounds[0];
+    return true;
+}
 
 struct fused_op {
     int kind;
