@@ -11,6 +11,9 @@
 // the program: the list is used only from the run's first command, and
 // only the last operation changes anything, so a cache not valid or a
 // divisor the handler must report leaves every command to run one by one.
+// Once read, pairs of operations become one (a load and the operation
+// taking it, an operation and the store or DECIDE after it), so a run
+// takes fewer steps through the walk's dispatch.
 //
 // The first push keeps in `fused` what it starts: FUSED_UNKNOWN (not read
 // yet), FUSED_AGAIN (read once while a variable was not resolved yet: read
@@ -179,7 +182,7 @@ struct fused_expr {
 };
 
 // Where the walk goes on after the store or a false DECIDE of `fx`, as
-// past_jump finds it; kept in fx->after once the jump there no longer
+// past_jump finds it past the labels there; kept in fx->after once the jump there no longer
 // changes (it is a resolved jump whose kind the walk has settled, or no
 // jump at all).
 command *fused_after(fused_expr *fx);
