@@ -78,7 +78,7 @@ void expect_kinds(const fused_expr *fx, std::initializer_list<int> kinds) {
 // an operator, `mod`, `neg`, `=v` the store, `?` DECIDE and its jump, `[`
 // an element's marker, `a1`/`a2` the element of 1 or 2 indices, `a1=`/`a2=`
 // the store into one.
-command *postfix(Commands &r, const char *words) {
+void postfix(Commands &r, const char *words) {
     std::istringstream in(words);
     std::string w;
     static const struct {
@@ -103,7 +103,6 @@ command *postfix(Commands &r, const char *words) {
             el->tag2 = w.size() > 2;
         } else r.number(std::stod(w));
     }
-    return r.link();
 }
 
 TEST(Fused, AssignmentWithConstantOperands) {
@@ -160,7 +159,8 @@ TEST(Fused, OperationsTakenInPairs) {
     for (const Case &t : cases) {
         SCOPED_TRACE(t.words);
         Commands r;
-        command *c = postfix(r, t.words);
+        postfix(r, t.words);
+        command *c = r.link();
         read_fused(c);
         ASSERT_EQ(c->fused, FUSED_LIST);
         expect_kinds(c->fused_list, t.kinds);
@@ -168,13 +168,40 @@ TEST(Fused, OperationsTakenInPairs) {
 
     // What each one reads: the load's *p, then the other's.
     Commands r;
-    command *c = postfix(r, "[ v v a1=");
+    postfix(r, "[ v v a1=");
+    command *c = r.link();
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
     const fused_op &el = c->fused_list->ops[0];
     EXPECT_EQ(el.p, &r.symbols[0].value);
     EXPECT_EQ(el.q, &r.symbols[1].value);
     EXPECT_EQ(el.arr, &r.symbols[2]);
+}
+
+TEST(Fused, GoesOnPastTheLabels) {
+    // v = v + 1 at the end of nested blocks: on at what follows their
+    // labels, kept once no jump there may still change.
+    Commands r;
+    postfix(r, "v 1 + =v");
+    r.add(LABEL);
+    r.add(LABEL);
+    command *print = r.add(PRINT);
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    EXPECT_EQ(fused_after(c->fused_list), print);
+    EXPECT_EQ(c->fused_list->after, print);
+
+    // Then a jump not resolved yet: the jump, looked at again next time.
+    Commands j;
+    postfix(j, "v 1 + =v");
+    j.add(LABEL);
+    command *go = j.add(GOTO);
+    command *jc = j.link();
+    read_fused(jc);
+    ASSERT_EQ(jc->fused, FUSED_LIST);
+    EXPECT_EQ(fused_after(jc->fused_list), go);
+    EXPECT_EQ(jc->fused_list->after, nullptr);
 }
 
 TEST(Fused, PowersOfTwoByTheirInverse) {
