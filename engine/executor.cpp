@@ -307,12 +307,21 @@ template <bool tracing> static bool run_commands() {
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
         static const void *const fused_labels[FX_KINDS] = {
-            &&fx_load, &&fx_sym,   &&fx_add,      &&fx_sub,      &&fx_mul,      &&fx_div,   &&fx_lt,
-            &&fx_gt,   &&fx_le,    &&fx_ge,       &&fx_eq,       &&fx_ne,       &&fx_mod,   &&fx_addk,
-            &&fx_subk, &&fx_mulk,  &&fx_divk,     &&fx_ltk,      &&fx_gtk,      &&fx_lek,   &&fx_gek,
-            &&fx_eqk,  &&fx_nek,   &&fx_modk,     &&fx_divp2,    &&fx_modp2,    &&fx_neg,   &&fx_int,
-            &&fx_and,  &&fx_or,    &&fx_andshort, &&fx_orshort,  &&fx_el1,      &&fx_el2,   &&fx_el1k,
-            &&fx_el2k, &&fx_store, &&fx_storesym, &&fx_elstore1, &&fx_elstore2, &&fx_decide};
+            &&fx_load,       &&fx_sym,      &&fx_add,      &&fx_sub,       &&fx_mul,       &&fx_div,
+            &&fx_lt,         &&fx_gt,       &&fx_le,       &&fx_ge,        &&fx_eq,        &&fx_ne,
+            &&fx_mod,        &&fx_addk,     &&fx_subk,     &&fx_mulk,      &&fx_divk,      &&fx_ltk,
+            &&fx_gtk,        &&fx_lek,      &&fx_gek,      &&fx_eqk,       &&fx_nek,       &&fx_modk,
+            &&fx_divp2,      &&fx_modp2,    &&fx_neg,      &&fx_int,       &&fx_and,       &&fx_or,
+            &&fx_andshort,   &&fx_orshort,  &&fx_el1,      &&fx_el2,       &&fx_el1k,      &&fx_el2k,
+            &&fx_l_addk,     &&fx_l_subk,   &&fx_l_mulk,   &&fx_l_divk,    &&fx_l_ltk,     &&fx_l_gtk,
+            &&fx_l_lek,      &&fx_l_gek,    &&fx_l_eqk,    &&fx_l_nek,     &&fx_l_modk,    &&fx_l_divp2,
+            &&fx_l_modp2,    &&fx_store,    &&fx_storesym, &&fx_elstore1,  &&fx_elstore2,  &&fx_decide,
+            &&fx_add_s,      &&fx_sub_s,    &&fx_mul_s,    &&fx_addk_s,    &&fx_subk_s,    &&fx_mulk_s,
+            &&fx_divk_s,     &&fx_modk_s,   &&fx_divp2_s,  &&fx_modp2_s,   &&fx_l_addk_s,  &&fx_l_subk_s,
+            &&fx_l_mulk_s,   &&fx_l_divk_s, &&fx_l_modk_s, &&fx_l_divp2_s, &&fx_l_modp2_s, &&fx_ltk_d,
+            &&fx_gtk_d,      &&fx_lek_d,    &&fx_gek_d,    &&fx_eqk_d,     &&fx_nek_d,     &&fx_l_ltk_d,
+            &&fx_l_gtk_d,    &&fx_l_lek_d,  &&fx_l_gek_d,  &&fx_l_eqk_d,   &&fx_l_nek_d,   &&fx_elstore1_l,
+            &&fx_elstore1_ll};
         static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
         for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
         labels[FIRST_COMMAND] = &&first;
@@ -721,11 +730,84 @@ pushdbl_one : {
     fb = *ft--;            \
     *ft = (expr);          \
     FX_NEXT();
-#define FX_BINK(name, expr) \
-    name:                   \
-    fb = *fop->p;           \
-    *ft = (expr);           \
-    FX_NEXT();
+// The walk goes on after the store, or as DECIDE on `cond` would (where
+// until the jump there is settled: see fx_unsettled).
+#define FX_STORED()                                    \
+    {                                                  \
+        if (!(current = fx->after)) goto fx_unsettled; \
+        FX_ON();                                       \
+    }
+#define FX_DECIDED(cond)                                    \
+    {                                                       \
+        if (cond) current = fx->last->next->next;           \
+        else if (!(current = fx->after)) goto fx_unsettled; \
+        FX_ON();                                            \
+    }
+// The K forms: what each makes of the value a and the number b (fop->k
+// the inverse of b for the powers of two), and when it leaves the run to the
+// handler (before anything has changed). Each has its form on the top,
+// on a load (FX_L_), and the ones storing (_S) or deciding (_D) with them.
+#define FX_ARITH_K(X)                               \
+    X(addk, a + b, false)                           \
+    X(subk, a - b, false)                           \
+    X(mulk, (a * b), false)                         \
+    X(divk, a / b, !(std::fabs(b) >= DBL_MIN))      \
+    X(modk, a - (double)to_int32(a / b) * b, false) \
+    X(divp2, a * fop->k, false)                     \
+    X(modp2, a - (double)to_int32(a * fop->k) * b, false)
+#define FX_COMPARE_K(X) \
+    X(ltk, a < b)       \
+    X(gtk, a > b)       \
+    X(lek, a <= b)      \
+    X(gek, a >= b)      \
+    X(eqk, a == b)      \
+    X(nek, a != b)
+#define FX_ON_TOP [[maybe_unused]] double a = *ft, b = *fop->p
+#define FX_ON_LOAD [[maybe_unused]] double a = *fop->p, b = *fop->q
+#define FX_K(name, expr, fails)  \
+    fx_##name : {                \
+        FX_ON_TOP;               \
+        if (fails) goto fx_fail; \
+        *ft = (expr);            \
+    }                            \
+    FX_NEXT();                   \
+    fx_l_##name : {              \
+        FX_ON_LOAD;              \
+        if (fails) goto fx_fail; \
+        *++ft = (expr);          \
+    }                            \
+    FX_NEXT();                   \
+    fx_##name##_s : {            \
+        FX_ON_TOP;               \
+        if (fails) goto fx_fail; \
+        *fx->dst = (expr);       \
+    }                            \
+    FX_STORED();                 \
+    fx_l_##name##_s : {          \
+        FX_ON_LOAD;              \
+        if (fails) goto fx_fail; \
+        *fx->dst = (expr);       \
+    }                            \
+    FX_STORED();
+#define FX_COMPARE(name, cond)  \
+    fx_##name : {               \
+        FX_ON_TOP;              \
+        *ft = (cond) ? 1 : 0;   \
+    }                           \
+    FX_NEXT();                  \
+    fx_l_##name : {             \
+        FX_ON_LOAD;             \
+        *++ft = (cond) ? 1 : 0; \
+    }                           \
+    FX_NEXT();                  \
+    fx_##name##_d : {           \
+        FX_ON_TOP;              \
+        FX_DECIDED(cond);       \
+    }                           \
+    fx_l_##name##_d : {         \
+        FX_ON_LOAD;             \
+        FX_DECIDED(cond);       \
+    }
 fx_load:
     *++ft = *fop->p;
     FX_NEXT();
@@ -756,27 +838,17 @@ fx_div:
     FX_BIN(fx_eq, *ft == fb ? 1 : 0)
     FX_BIN(fx_ne, *ft != fb ? 1 : 0)
     FX_BIN(fx_mod, *ft - (double)to_int32(*ft / fb) * fb)
-    FX_BINK(fx_addk, *ft + fb)
-    FX_BINK(fx_subk, *ft - fb)
-    FX_BINK(fx_mulk, *ft * fb)
-fx_divk:
-    fb = *fop->p;
-    if (!(std::fabs(fb) >= DBL_MIN)) goto fx_fail;
-    *ft /= fb;
-    FX_NEXT();
-    FX_BINK(fx_ltk, *ft < fb ? 1 : 0)
-    FX_BINK(fx_gtk, *ft > fb ? 1 : 0)
-    FX_BINK(fx_lek, *ft <= fb ? 1 : 0)
-    FX_BINK(fx_gek, *ft >= fb ? 1 : 0)
-    FX_BINK(fx_eqk, *ft == fb ? 1 : 0)
-    FX_BINK(fx_nek, *ft != fb ? 1 : 0)
-    FX_BINK(fx_modk, *ft - (double)to_int32(*ft / fb) * fb)
-fx_divp2:
-    *ft *= fop->k;
-    FX_NEXT();
-fx_modp2:
-    *ft = *ft - (double)to_int32(*ft * fop->k) * *fop->p;
-    FX_NEXT();
+    FX_ARITH_K(FX_K)
+    FX_COMPARE_K(FX_COMPARE)
+fx_add_s:
+    *fx->dst = ft[-1] + ft[0];
+    FX_STORED();
+fx_sub_s:
+    *fx->dst = ft[-1] - ft[0];
+    FX_STORED();
+fx_mul_s:
+    *fx->dst = ft[-1] * ft[0];
+    FX_STORED();
 fx_neg:
     *ft = -*ft;
     FX_NEXT();
@@ -807,79 +879,79 @@ fx_orshort:
     }
     FX_NEXT();
 fx_el1 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *ft;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail; // the handler reports it
-    *ft = array_numbers(arr)[(size_t)x];
+    double *e;
+    if (!fused_element(fop->arr, *ft, &e)) goto fx_fail; // the handler reports it
+    *ft = *e;
     FX_NEXT();
 }
 fx_el2 : {
-    // The last index varies fastest: it is the first stored dimension.
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *ft, y = ft[-1];
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    *--ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    double *e;
+    if (!fused_element(fop->arr, *ft, ft[-1], &e)) goto fx_fail;
+    *--ft = *e;
     FX_NEXT();
 }
 fx_el1k : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *fop->p;
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    *++ft = array_numbers(arr)[(size_t)x];
+    double *e;
+    if (!fused_element(fop->arr, *fop->p, &e)) goto fx_fail;
+    *++ft = *e;
     FX_NEXT();
 }
 fx_el2k : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = *fop->q, y = *fop->p;
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    *++ft = array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]];
+    double *e;
+    if (!fused_element(fop->arr, *fop->q, *fop->p, &e)) goto fx_fail;
+    *++ft = *e;
     FX_NEXT();
 }
 fx_elstore1 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = ft[-1];
-    if (!arr || arr->type != 'd' || arr->dimensions != 1 || !(x >= 0 && x < (double)arr->bounds[0]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x] = *ft;
-    current = fx->after ? fx->after : fused_after(fx);
-    FX_ON();
+    double *e;
+    if (!fused_element(fop->arr, ft[-1], &e)) goto fx_fail;
+    *e = *ft;
+    FX_STORED();
 }
 fx_elstore2 : {
-    array *arr = static_cast<array *>(fop->arr->pointer);
-    double x = ft[-1], y = ft[-2];
-    if (!arr || arr->type != 'd' || arr->dimensions != 2 || !(x >= 0 && x < (double)arr->bounds[0]) ||
-        !(y >= 0 && y < (double)arr->bounds[1]))
-        goto fx_fail;
-    array_numbers(arr)[(size_t)x + (size_t)y * (size_t)arr->bounds[0]] = *ft;
-    current = fx->after ? fx->after : fused_after(fx);
-    FX_ON();
+    double *e;
+    if (!fused_element(fop->arr, ft[-1], ft[-2], &e)) goto fx_fail;
+    *e = *ft;
+    FX_STORED();
+}
+fx_elstore1_l : {
+    double *e;
+    if (!fused_element(fop->arr, *ft, &e)) goto fx_fail;
+    *e = *fop->p;
+    FX_STORED();
+}
+fx_elstore1_ll : {
+    double *e;
+    if (!fused_element(fop->arr, *fop->p, &e)) goto fx_fail;
+    *e = *fop->q;
+    FX_STORED();
 }
 fx_store:
     *fx->dst = *ft;
-    current = fx->after ? fx->after : fused_after(fx);
-    FX_ON();
+    FX_STORED();
 fx_storesym:
     fs = cached_symbol(fop->cmd);
     if (!fs && !(fs = resolve_fused(fop->cmd))) goto fx_fail;
     fs->value = *ft;
-    current = fx->after ? fx->after : fused_after(fx);
-    FX_ON();
+    FX_STORED();
 fx_decide:
-    if (*ft != 0) current = fx->last->next->next;
-    else current = fx->after ? fx->after : fused_after(fx);
+    FX_DECIDED(*ft != 0);
+fx_unsettled:
+    current = fused_after(fx);
     FX_ON();
 fx_fail:
     if (c->type == PUSHDBL) goto pushdbl_one;
     if (c->type == PUSHFREE) goto pushfree_one;
     goto pushdblsym_one;
+#undef FX_COMPARE
+#undef FX_K
+#undef FX_ON_LOAD
+#undef FX_ON_TOP
+#undef FX_COMPARE_K
+#undef FX_ARITH_K
+#undef FX_DECIDED
+#undef FX_STORED
 #undef FX_ON
-#undef FX_BINK
 #undef FX_BIN
 #undef FX_NEXT
 

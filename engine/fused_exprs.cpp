@@ -10,9 +10,15 @@
 
 symbol *resolve_fused(const command *c) { return quick_resolve(const_cast<command *>(c), syNUMBER); }
 
+// Past the labels at `c`: they only mark a place (an endif's, a loop's).
+static command *past_labels(command *c) {
+    while (c->type == LABEL) c = c->next;
+    return c;
+}
+
 command *fused_after(fused_expr *fx) {
-    command *j = fx->last->next;
-    command *to = past_jump(j);
+    command *j = past_labels(fx->last->next);
+    command *to = past_labels(past_jump(j));
     // A jump still to be resolved becomes QGOTO; a resolved one is looked
     // at by the walk once (tag2) before past_jump may go through it.
     bool settled;
@@ -61,6 +67,62 @@ static bool power_of_two(double k, double *inv) {
     if (!(std::fabs(r) >= DBL_MIN) || !std::isfinite(r) || r * k != 1.0) return false;
     *inv = r;
     return true;
+}
+
+// The operation doing `a` and then `b`, or -1: a load and the K form
+// taking it, and an operation and the store or DECIDE ending the list.
+static int combined_kind(int a, int b) {
+    auto from = [a](int first, int last, int to) { return a >= first && a <= last ? to + (a - first) : -1; };
+    if (a == FX_LOAD && b >= FX_ADDK && b <= FX_MODP2) return FX_L_ADDK + (b - FX_ADDK);
+    if (a == FX_LOAD && b == FX_ELSTORE1) return FX_ELSTORE1_L;
+    if (a == FX_LOAD && b == FX_ELSTORE1_L) return FX_ELSTORE1_LL;
+    if (b == FX_STORE)
+        for (int k : {from(FX_ADD, FX_MUL, FX_ADD_S), from(FX_ADDK, FX_DIVK, FX_ADDK_S),
+                      from(FX_MODK, FX_MODP2, FX_MODK_S), from(FX_L_ADDK, FX_L_DIVK, FX_L_ADDK_S),
+                      from(FX_L_MODK, FX_L_MODP2, FX_L_MODK_S)})
+            if (k >= 0) return k;
+    if (b == FX_DECIDE)
+        for (int k : {from(FX_LTK, FX_NEK, FX_LTK_D), from(FX_L_LTK, FX_L_NEK, FX_L_LTK_D)})
+            if (k >= 0) return k;
+    return -1;
+}
+
+// Folds pairs of the `n` operations of fx into one each (fewer steps
+// through the walk's dispatch), each new one again with the one before
+// it, and returns how many are left. A short cut's target starts an
+// operation of its own.
+static int combine_ops(fused_expr &fx, int n) {
+    bool target[fused_expr::max_ops + 1] = {};
+    for (int i = 0; i < n; i++)
+        if (fx.ops[i].kind == FX_ANDSHORT || fx.ops[i].kind == FX_ORSHORT) target[fx.ops[i].skip] = true;
+    int moved[fused_expr::max_ops + 1]; // where each operation is now
+    bool starts[fused_expr::max_ops];   // whether a short cut goes on there
+    int m = 0;
+    for (int i = 0; i < n; i++) {
+        fx.ops[m] = fx.ops[i];
+        starts[m] = target[i];
+        moved[i] = m++;
+        int k;
+        while (m > 1 && !starts[m - 1] && (k = combined_kind(fx.ops[m - 2].kind, fx.ops[m - 1].kind)) >= 0) {
+            fused_op &into = fx.ops[m - 2], &op = fx.ops[m - 1];
+            if (into.kind == FX_LOAD) {
+                // *p stays the load's; what the other one reads joins it.
+                into.q = op.p;
+                into.k = op.k;
+                into.arr = op.arr;
+                into.cmd = op.cmd;
+            }
+            into.kind = k;
+            m--;
+            for (int j = 0; j <= i; j++)
+                if (moved[j] == m) moved[j] = m - 1;
+        }
+    }
+    moved[n] = m;
+    for (int i = 0; i < m; i++)
+        if (fx.ops[i].kind == FX_ANDSHORT || fx.ops[i].kind == FX_ORSHORT)
+            fx.ops[i].skip = moved[fx.ops[i].skip];
+    return m;
 }
 
 // Not read to its end: an element's array or a command to be converted
@@ -228,6 +290,7 @@ static int read_run(command *c, fused_expr &fx) {
     }
     // A single push and its store gain nothing.
     if (n < 3) return FUSED_NONE;
+    combine_ops(fx, n);
     return unresolved ? FUSED_AGAIN : FUSED_LIST;
 }
 

@@ -11,6 +11,9 @@
 // the program: the list is used only from the run's first command, and
 // only the last operation changes anything, so a cache not valid or a
 // divisor the handler must report leaves every command to run one by one.
+// Once read, pairs of operations become one (a load and the operation
+// taking it, an operation and the store or DECIDE after it), so a run
+// takes fewer steps through the walk's dispatch.
 //
 // The first push keeps in `fused` what it starts: FUSED_UNKNOWN (not read
 // yet), FUSED_AGAIN (read once while a variable was not resolved yet: read
@@ -22,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/arrays.h"
 #include "engine/command.h"
 #include "engine/counted_loops.h"
 #include "engine/operators.h"
@@ -79,21 +83,89 @@ enum fused_kind {
     FX_EL2, // the element of arr at the index(es) on top
     FX_EL1K,
     FX_EL2K, // pushed: the element of arr at *p (and *q)
+    // An FX_LOAD and the K form after it (in the order of FX_ADDK ..
+    // FX_MODP2), in one: *p with *q (and k) pushed.
+    FX_L_ADDK,
+    FX_L_SUBK,
+    FX_L_MULK,
+    FX_L_DIVK,
+    FX_L_LTK,
+    FX_L_GTK,
+    FX_L_LEK,
+    FX_L_GEK,
+    FX_L_EQK,
+    FX_L_NEK,
+    FX_L_MODK,
+    FX_L_DIVP2,
+    FX_L_MODP2,
     // The ends: each is the last operation of its list.
     FX_STORE,
     FX_STORESYM, // the top into *dst, into cmd's cached symbol
     FX_ELSTORE1,
     FX_ELSTORE2, // the top into the element of arr at the index(es) below
     FX_DECIDE,   // DECIDE on the top
+    // An operation and the FX_STORE after it, in one: its value into *dst.
+    FX_ADD_S,
+    FX_SUB_S,
+    FX_MUL_S,
+    FX_ADDK_S,
+    FX_SUBK_S,
+    FX_MULK_S,
+    FX_DIVK_S,
+    FX_MODK_S,
+    FX_DIVP2_S,
+    FX_MODP2_S,
+    FX_L_ADDK_S,
+    FX_L_SUBK_S,
+    FX_L_MULK_S,
+    FX_L_DIVK_S,
+    FX_L_MODK_S,
+    FX_L_DIVP2_S,
+    FX_L_MODP2_S,
+    // A comparison and the FX_DECIDE after it, in one: decided on it.
+    FX_LTK_D,
+    FX_GTK_D,
+    FX_LEK_D,
+    FX_GEK_D,
+    FX_EQK_D,
+    FX_NEK_D,
+    FX_L_LTK_D,
+    FX_L_GTK_D,
+    FX_L_LEK_D,
+    FX_L_GEK_D,
+    FX_L_EQK_D,
+    FX_L_NEK_D,
+    // FX_ELSTORE1 of a loaded value: *p at the index on top (_L); *q at
+    // the index *p (_LL).
+    FX_ELSTORE1_L,
+    FX_ELSTORE1_LL,
     FX_KINDS
 };
+
+// In *e the element of the numeric array of `arr` at x (the first stored
+// dimension, the last index) and y; false when the array is not such an
+// array or an index is out of its range: the handler reports it.
+inline bool fused_element(const symbol *arr, double x, double **e) {
+    array *a = static_cast<array *>(arr->pointer);
+    if (!a || a->type != 'd' || a->dimensions != 1 || !(x >= 0 && x < (double)a->bounds[0])) return false;
+    *e = array_numbers(a) + (size_t)x;
+    return true;
+}
+inline bool fused_element(const symbol *arr, double x, double y, double **e) {
+    array *a = static_cast<array *>(arr->pointer);
+    if (!a || a->type != 'd' || a->dimensions != 2 || !(x >= 0 && x < (double)a->bounds[0]) ||
+        !(y >= 0 && y < (double)a->bounds[1]))
+        return false;
+    *e = array_numbers(a) + (size_t)x + (size_t)y * (size_t)a->bounds[0];
+    return true;
+}
 
 struct fused_op {
     int kind;
     const void *code;   // where the walk evaluates it (set by the walk)
     const double *p;    // FX_LOAD and the K forms: a number or a main-program variable
     const command *cmd; // FX_SYM, FX_STORESYM: the command holding the cache
-    const double *q;    // FX_EL2K: the second index
+    const double *q;    // FX_EL2K: the second index; the FX_L_ forms: the K form's *p
     const symbol *arr;  // the element forms: the array's symbol (of the main program)
     int skip;           // the short cuts: where they go on when taken
     double k;           // FX_DIVP2, FX_MODP2: the inverse of *p
@@ -110,7 +182,7 @@ struct fused_expr {
 };
 
 // Where the walk goes on after the store or a false DECIDE of `fx`, as
-// past_jump finds it; kept in fx->after once the jump there no longer
+// past_jump finds it past the labels there; kept in fx->after once the jump there no longer
 // changes (it is a resolved jump whose kind the walk has settled, or no
 // jump at all).
 command *fused_after(fused_expr *fx);

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 
 #include "engine/function_codes.h"
 #include "engine/command.h"
@@ -61,12 +63,45 @@ struct Commands {
     }
 };
 
-// The operations of a list, in order.
+// The operations of a list, in order, to its end.
 void expect_kinds(const fused_expr *fx, std::initializer_list<int> kinds) {
     int i = 0;
     for (int k : kinds) {
         EXPECT_EQ(fx->ops[i].kind, k) << "operation " << i;
+        if (fx->ops[i].kind >= FX_STORE) break;
         i++;
+    }
+    EXPECT_EQ(i + 1, (int)kinds.size()) << "the list ends at operation " << i;
+}
+
+// The commands of a statement in postfix words: `v` a variable, a number,
+// an operator, `mod`, `neg`, `=v` the store, `?` DECIDE and its jump, `[`
+// an element's marker, `a1`/`a2` the element of 1 or 2 indices, `a1=`/`a2=`
+// the store into one.
+void postfix(Commands &r, const char *words) {
+    std::istringstream in(words);
+    std::string w;
+    static const struct {
+        const char *word;
+        int type;
+    } ops[] = {{"+", DBLADD}, {"-", DBLMIN}, {"*", DBLMUL}, {"/", DBLDIV}, {"<", LT},       {">", GT},
+               {"<=", LE},    {">=", GE},    {"=", EQ},     {"<>", NE},    {"neg", NEGATE}, {"[", PUSHFREE}};
+    while (in >> w) {
+        int type = -1;
+        for (const auto &o : ops)
+            if (w == o.word) type = o.type;
+        if (type >= 0) r.add(type);
+        else if (w == "v") r.variable(PUSHDBLSYM);
+        else if (w == "=v") r.variable(POPDBLSYM);
+        else if (w == "mod") r.function(fMOD);
+        else if (w == "?") {
+            r.add(DECIDE);
+            r.add(GOTO);
+        } else if (w[0] == 'a') {
+            command *el = r.variable(DOARRAY);
+            el->tag = w[1] - '0';
+            el->tag2 = w.size() > 2;
+        } else r.number(std::stod(w));
     }
 }
 
@@ -84,29 +119,103 @@ TEST(Fused, AssignmentWithConstantOperands) {
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
     const fused_op *op = c->fused_list->ops;
-    // The loads on the right are taken with their operators.
-    EXPECT_EQ(op[0].kind, FX_LOAD);
+    // The loads on the right are taken with their operators, the first
+    // with the load before it, the last with the store.
+    EXPECT_EQ(op[0].kind, FX_L_MULK);
     EXPECT_EQ(*op[0].p, 3);
-    EXPECT_EQ(op[1].kind, FX_MULK);
-    EXPECT_EQ(op[1].p, &n->value);
-    EXPECT_EQ(op[2].kind, FX_ADDK);
-    EXPECT_EQ(*op[2].p, 1);
-    EXPECT_EQ(op[3].kind, FX_STORE);
+    EXPECT_EQ(op[0].q, &n->value);
+    EXPECT_EQ(op[1].kind, FX_ADDK_S);
+    EXPECT_EQ(*op[1].p, 1);
     EXPECT_EQ(c->fused_list->dst, &v->value);
     EXPECT_EQ(c->fused_list->last, store);
 }
 
+TEST(Fused, OperationsTakenInPairs) {
+    // A load with the K form after it, and an operation with the store or
+    // DECIDE ending the list, are one operation each; not so an operation
+    // with its operands computed (but for + - * stored), a DECIDE on what
+    // is not a comparison, 2-D element stores.
+    struct Case {
+        const char *words;
+        std::initializer_list<int> kinds;
+    } cases[] = {
+        {"v 1 + =v", {FX_L_ADDK_S}},
+        {"3 v * =v", {FX_L_MULK_S}},
+        {"v 1 <> ?", {FX_L_NEK_D}},
+        {"v 2 mod 0 = ?", {FX_L_MODP2, FX_EQK_D}},
+        {"v 1 + v < ?", {FX_L_ADDK, FX_LTK_D}},
+        {"v 3 / ?", {FX_L_DIVK, FX_DECIDE}},
+        {"v v 1 + < ?", {FX_LOAD, FX_L_ADDK, FX_LT, FX_DECIDE}},
+        {"v v 1 + / =v", {FX_LOAD, FX_L_ADDK, FX_DIV, FX_STORE}},
+        {"v v v * - =v", {FX_LOAD, FX_L_MULK, FX_SUB_S}},
+        {"v neg =v", {FX_LOAD, FX_NEG, FX_STORE}},
+        {"v v 4 / mod =v", {FX_LOAD, FX_L_DIVP2, FX_MOD, FX_STORE}},
+        {"[ v a1 v + =v", {FX_EL1K, FX_ADDK_S}},
+        {"[ v v a1=", {FX_ELSTORE1_LL}},
+        {"[ v 1 + v a1=", {FX_L_ADDK, FX_ELSTORE1_L}},
+        {"[ v v v a2=", {FX_LOAD, FX_LOAD, FX_LOAD, FX_ELSTORE2}},
+        {"[ v v 1 - a1=", {FX_LOAD, FX_L_SUBK, FX_ELSTORE1}},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.words);
+        Commands r;
+        postfix(r, t.words);
+        command *c = r.link();
+        read_fused(c);
+        ASSERT_EQ(c->fused, FUSED_LIST);
+        expect_kinds(c->fused_list, t.kinds);
+    }
+
+    // What each one reads: the load's *p, then the other's.
+    Commands r;
+    postfix(r, "[ v v a1=");
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    const fused_op &el = c->fused_list->ops[0];
+    EXPECT_EQ(el.p, &r.symbols[0].value);
+    EXPECT_EQ(el.q, &r.symbols[1].value);
+    EXPECT_EQ(el.arr, &r.symbols[2]);
+}
+
+TEST(Fused, GoesOnPastTheLabels) {
+    // v = v + 1 at the end of nested blocks: on at what follows their
+    // labels, kept once no jump there may still change.
+    Commands r;
+    postfix(r, "v 1 + =v");
+    r.add(LABEL);
+    r.add(LABEL);
+    command *print = r.add(PRINT);
+    command *c = r.link();
+    read_fused(c);
+    ASSERT_EQ(c->fused, FUSED_LIST);
+    EXPECT_EQ(fused_after(c->fused_list), print);
+    EXPECT_EQ(c->fused_list->after, print);
+
+    // Then a jump not resolved yet: the jump, looked at again next time.
+    Commands j;
+    postfix(j, "v 1 + =v");
+    j.add(LABEL);
+    command *go = j.add(GOTO);
+    command *jc = j.link();
+    read_fused(jc);
+    ASSERT_EQ(jc->fused, FUSED_LIST);
+    EXPECT_EQ(fused_after(jc->fused_list), go);
+    EXPECT_EQ(jc->fused_list->after, nullptr);
+}
+
 TEST(Fused, PowersOfTwoByTheirInverse) {
     // n / 2, mod(n, 0.5) by multiplication; n / 3, n / v and a divisor
-    // whose inverse is not a normal number keep the division.
+    // whose inverse is not a normal number keep the division (each with
+    // its load and store in one operation).
     struct Case {
         double k;
         int kind;
         bool mod;
     } cases[] = {
-        {2, FX_DIVP2, false},        {0.5, FX_MODP2, true},       {-4, FX_DIVP2, false},
-        {3, FX_DIVK, false},         {0x1p-1030, FX_DIVK, false}, {0x1p1023, FX_DIVK, false},
-        {0x1p1022, FX_DIVP2, false}, {6, FX_MODK, true},
+        {2, FX_L_DIVP2_S, false},        {0.5, FX_L_MODP2_S, true},       {-4, FX_L_DIVP2_S, false},
+        {3, FX_L_DIVK_S, false},         {0x1p-1030, FX_L_DIVK_S, false}, {0x1p1023, FX_L_DIVK_S, false},
+        {0x1p1022, FX_L_DIVP2_S, false}, {6, FX_L_MODK_S, true},
     };
     for (const Case &t : cases) {
         Commands r;
@@ -118,9 +227,10 @@ TEST(Fused, PowersOfTwoByTheirInverse) {
         command *c = r.link();
         read_fused(c);
         ASSERT_EQ(c->fused, FUSED_LIST) << t.k;
-        const fused_op &op = c->fused_list->ops[1];
+        const fused_op &op = c->fused_list->ops[0];
         EXPECT_EQ(op.kind, t.kind) << t.k;
-        if (t.kind == FX_DIVP2 || t.kind == FX_MODP2) {
+        EXPECT_EQ(*op.q, t.k);
+        if (t.kind == FX_L_DIVP2_S || t.kind == FX_L_MODP2_S) {
             EXPECT_EQ(op.k * t.k, 1.0) << t.k;
         }
     }
@@ -135,7 +245,7 @@ TEST(Fused, PowersOfTwoByTheirInverse) {
     command *c = v.link();
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
-    EXPECT_EQ(c->fused_list->ops[1].kind, FX_DIVK);
+    EXPECT_EQ(c->fused_list->ops[0].kind, FX_L_DIVK_S);
 }
 
 TEST(Fused, ConditionFeedingDecide) {
@@ -151,10 +261,7 @@ TEST(Fused, ConditionFeedingDecide) {
     command *c = r.link();
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
-    const fused_op *op = c->fused_list->ops;
-    EXPECT_EQ(op[1].kind, FX_MODP2);
-    EXPECT_EQ(op[2].kind, FX_EQK);
-    EXPECT_EQ(op[3].kind, FX_DECIDE);
+    expect_kinds(c->fused_list, {FX_L_MODP2, FX_EQK_D});
     EXPECT_EQ(c->fused_list->last, decide);
 
     // x = (a < b) + int(-c): operands computed on the stack
@@ -170,7 +277,7 @@ TEST(Fused, ConditionFeedingDecide) {
     command *x = v.link();
     read_fused(x);
     ASSERT_EQ(x->fused, FUSED_LIST);
-    expect_kinds(x->fused_list, {FX_LOAD, FX_LTK, FX_LOAD, FX_NEG, FX_INT, FX_ADD, FX_STORE});
+    expect_kinds(x->fused_list, {FX_L_LTK, FX_LOAD, FX_NEG, FX_INT, FX_ADD_S});
 }
 
 TEST(Fused, NotSuchARun) {
@@ -230,7 +337,8 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     EXPECT_EQ(c->fused, FUSED_AGAIN);
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
-    EXPECT_EQ(c->fused_list->ops[0].kind, FX_SYM);
+    // Read through the cache: not taken with the operation after it.
+    expect_kinds(c->fused_list, {FX_SYM, FX_ADDK_S});
 
     // A subroutine's commands always go through their caches.
     Commands s;
@@ -243,9 +351,7 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     command *sc = s.link();
     read_fused(sc);
     ASSERT_EQ(sc->fused, FUSED_LIST);
-    EXPECT_EQ(sc->fused_list->ops[0].kind, FX_SYM);
-    EXPECT_EQ(sc->fused_list->ops[1].kind, FX_DIVP2);
-    EXPECT_EQ(sc->fused_list->ops[2].kind, FX_STORESYM);
+    expect_kinds(sc->fused_list, {FX_SYM, FX_DIVP2, FX_STORESYM});
 
     // Commands of the main program and of a subroutine mixed: never.
     Commands m;
@@ -279,10 +385,10 @@ TEST(Fused, ElementsAndShortCuts) {
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
     // The indices plain loads: read with the element.
-    expect_kinds(c->fused_list, {FX_LOAD, FX_ADDK, FX_EL2K, FX_ELSTORE1});
-    EXPECT_EQ(c->fused_list->ops[2].arr, m);
-    EXPECT_EQ(*c->fused_list->ops[2].q, 2);
-    EXPECT_EQ(c->fused_list->ops[3].arr, a);
+    expect_kinds(c->fused_list, {FX_L_ADDK, FX_EL2K, FX_ELSTORE1});
+    EXPECT_EQ(c->fused_list->ops[1].arr, m);
+    EXPECT_EQ(*c->fused_list->ops[1].q, 2);
+    EXPECT_EQ(c->fused_list->ops[2].arr, a);
     EXPECT_EQ(c->fused_list->last, write);
 
     // x > 1 and y < 2: a, ANDSHORT, GOTO L, b, LABEL L, AND, DECIDE
@@ -302,9 +408,9 @@ TEST(Fused, ElementsAndShortCuts) {
     command *sc = s.link();
     read_fused(sc);
     ASSERT_EQ(sc->fused, FUSED_LIST);
-    expect_kinds(sc->fused_list, {FX_LOAD, FX_GTK, FX_ANDSHORT, FX_LOAD, FX_LTK, FX_AND, FX_DECIDE});
+    expect_kinds(sc->fused_list, {FX_L_GTK, FX_ANDSHORT, FX_L_LTK, FX_AND, FX_DECIDE});
     // Taken, the short cut goes on at what follows the AND.
-    EXPECT_EQ(sc->fused_list->ops[2].skip, 6);
+    EXPECT_EQ(sc->fused_list->ops[1].skip, 4);
 
     // The label of another jump: not this short cut's end.
     Commands o;
