@@ -306,24 +306,135 @@ template <bool tracing> static bool run_commands() {
         for (int t : {LABEL, cSUBLINK, NOP, BREAK_HERE, CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK,
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
-        static const void *const fused_labels[FX_KINDS] = {
-            &&fx_load,       &&fx_sym,      &&fx_add,      &&fx_sub,       &&fx_mul,       &&fx_div,
-            &&fx_lt,         &&fx_gt,       &&fx_le,       &&fx_ge,        &&fx_eq,        &&fx_ne,
-            &&fx_mod,        &&fx_addk,     &&fx_subk,     &&fx_mulk,      &&fx_divk,      &&fx_ltk,
-            &&fx_gtk,        &&fx_lek,      &&fx_gek,      &&fx_eqk,       &&fx_nek,       &&fx_modk,
-            &&fx_divp2,      &&fx_modp2,    &&fx_neg,      &&fx_int,       &&fx_and,       &&fx_or,
-            &&fx_andshort,   &&fx_orshort,  &&fx_el1,      &&fx_el2,       &&fx_el1k,      &&fx_el2k,
-            &&fx_l_addk,     &&fx_l_subk,   &&fx_l_mulk,   &&fx_l_divk,    &&fx_l_ltk,     &&fx_l_gtk,
-            &&fx_l_lek,      &&fx_l_gek,    &&fx_l_eqk,    &&fx_l_nek,     &&fx_l_modk,    &&fx_l_divp2,
-            &&fx_l_modp2,    &&fx_store,    &&fx_storesym, &&fx_elstore1,  &&fx_elstore2,  &&fx_decide,
-            &&fx_add_s,      &&fx_sub_s,    &&fx_mul_s,    &&fx_addk_s,    &&fx_subk_s,    &&fx_mulk_s,
-            &&fx_divk_s,     &&fx_modk_s,   &&fx_divp2_s,  &&fx_modp2_s,   &&fx_l_addk_s,  &&fx_l_subk_s,
-            &&fx_l_mulk_s,   &&fx_l_divk_s, &&fx_l_modk_s, &&fx_l_divp2_s, &&fx_l_modp2_s, &&fx_ltk_d,
-            &&fx_gtk_d,      &&fx_lek_d,    &&fx_gek_d,    &&fx_eqk_d,     &&fx_nek_d,     &&fx_l_ltk_d,
-            &&fx_l_gtk_d,    &&fx_l_lek_d,  &&fx_l_gek_d,  &&fx_l_eqk_d,   &&fx_l_nek_d,   &&fx_elstore1_l,
-            &&fx_elstore1_ll};
-        static_assert(sizeof fused_labels / sizeof fused_labels[0] == FX_KINDS, "one label per operation");
-        for (int k = 0; k < FX_KINDS; k++) fused_code[k] = fused_labels[k];
+        // Each operation's code by its kind; one left out stops the run
+        // at once rather than jumping nowhere.
+        static const struct {
+            int kind;
+            const void *code;
+        } fused_labels[] = {{FX_LOAD, &&fx_load},
+                            {FX_SYM, &&fx_sym},
+                            {FX_ADD, &&fx_add},
+                            {FX_SUB, &&fx_sub},
+                            {FX_MUL, &&fx_mul},
+                            {FX_DIV, &&fx_div},
+                            {FX_LT, &&fx_lt},
+                            {FX_GT, &&fx_gt},
+                            {FX_LE, &&fx_le},
+                            {FX_GE, &&fx_ge},
+                            {FX_EQ, &&fx_eq},
+                            {FX_NE, &&fx_ne},
+                            {FX_MOD, &&fx_mod},
+                            {FX_ADDK, &&fx_addk},
+                            {FX_SUBK, &&fx_subk},
+                            {FX_MULK, &&fx_mulk},
+                            {FX_DIVK, &&fx_divk},
+                            {FX_LTK, &&fx_ltk},
+                            {FX_GTK, &&fx_gtk},
+                            {FX_LEK, &&fx_lek},
+                            {FX_GEK, &&fx_gek},
+                            {FX_EQK, &&fx_eqk},
+                            {FX_NEK, &&fx_nek},
+                            {FX_MODK, &&fx_modk},
+                            {FX_DIVP2, &&fx_divp2},
+                            {FX_MODP2, &&fx_modp2},
+                            {FX_NEG, &&fx_neg},
+                            {FX_INT, &&fx_int},
+                            {FX_AND, &&fx_and},
+                            {FX_OR, &&fx_or},
+                            {FX_ANDSHORT, &&fx_andshort},
+                            {FX_ORSHORT, &&fx_orshort},
+                            {FX_EL1, &&fx_el1},
+                            {FX_EL2, &&fx_el2},
+                            {FX_EL1K, &&fx_el1k},
+                            {FX_EL2K, &&fx_el2k},
+                            {FX_L_ADDK, &&fx_l_addk},
+                            {FX_L_SUBK, &&fx_l_subk},
+                            {FX_L_MULK, &&fx_l_mulk},
+                            {FX_L_DIVK, &&fx_l_divk},
+                            {FX_L_LTK, &&fx_l_ltk},
+                            {FX_L_GTK, &&fx_l_gtk},
+                            {FX_L_LEK, &&fx_l_lek},
+                            {FX_L_GEK, &&fx_l_gek},
+                            {FX_L_EQK, &&fx_l_eqk},
+                            {FX_L_NEK, &&fx_l_nek},
+                            {FX_L_MODK, &&fx_l_modk},
+                            {FX_L_DIVP2, &&fx_l_divp2},
+                            {FX_L_MODP2, &&fx_l_modp2},
+                            {FX_STORE, &&fx_store},
+                            {FX_STORESYM, &&fx_storesym},
+                            {FX_ELSTORE1, &&fx_elstore1},
+                            {FX_ELSTORE2, &&fx_elstore2},
+                            {FX_DECIDE, &&fx_decide},
+                            {FX_ADD_S, &&fx_add_s},
+                            {FX_SUB_S, &&fx_sub_s},
+                            {FX_MUL_S, &&fx_mul_s},
+                            {FX_ADDK_S, &&fx_addk_s},
+                            {FX_SUBK_S, &&fx_subk_s},
+                            {FX_MULK_S, &&fx_mulk_s},
+                            {FX_DIVK_S, &&fx_divk_s},
+                            {FX_MODK_S, &&fx_modk_s},
+                            {FX_DIVP2_S, &&fx_divp2_s},
+                            {FX_MODP2_S, &&fx_modp2_s},
+                            {FX_L_ADDK_S, &&fx_l_addk_s},
+                            {FX_L_SUBK_S, &&fx_l_subk_s},
+                            {FX_L_MULK_S, &&fx_l_mulk_s},
+                            {FX_L_DIVK_S, &&fx_l_divk_s},
+                            {FX_L_MODK_S, &&fx_l_modk_s},
+                            {FX_L_DIVP2_S, &&fx_l_divp2_s},
+                            {FX_L_MODP2_S, &&fx_l_modp2_s},
+                            {FX_LTK_D, &&fx_ltk_d},
+                            {FX_GTK_D, &&fx_gtk_d},
+                            {FX_LEK_D, &&fx_lek_d},
+                            {FX_GEK_D, &&fx_gek_d},
+                            {FX_EQK_D, &&fx_eqk_d},
+                            {FX_NEK_D, &&fx_nek_d},
+                            {FX_L_LTK_D, &&fx_l_ltk_d},
+                            {FX_L_GTK_D, &&fx_l_gtk_d},
+                            {FX_L_LEK_D, &&fx_l_lek_d},
+                            {FX_L_GEK_D, &&fx_l_gek_d},
+                            {FX_L_EQK_D, &&fx_l_eqk_d},
+                            {FX_L_NEK_D, &&fx_l_nek_d},
+                            {FX_ELSTORE1_L, &&fx_elstore1_l},
+                            {FX_ELSTORE1_LL, &&fx_elstore1_ll},
+                            {FX_S_ADDK, &&fx_s_addk},
+                            {FX_S_SUBK, &&fx_s_subk},
+                            {FX_S_MULK, &&fx_s_mulk},
+                            {FX_S_DIVK, &&fx_s_divk},
+                            {FX_S_LTK, &&fx_s_ltk},
+                            {FX_S_GTK, &&fx_s_gtk},
+                            {FX_S_LEK, &&fx_s_lek},
+                            {FX_S_GEK, &&fx_s_gek},
+                            {FX_S_EQK, &&fx_s_eqk},
+                            {FX_S_NEK, &&fx_s_nek},
+                            {FX_S_MODK, &&fx_s_modk},
+                            {FX_S_DIVP2, &&fx_s_divp2},
+                            {FX_S_MODP2, &&fx_s_modp2},
+                            {FX_S_LTK_D, &&fx_s_ltk_d},
+                            {FX_S_GTK_D, &&fx_s_gtk_d},
+                            {FX_S_LEK_D, &&fx_s_lek_d},
+                            {FX_S_GEK_D, &&fx_s_gek_d},
+                            {FX_S_EQK_D, &&fx_s_eqk_d},
+                            {FX_S_NEK_D, &&fx_s_nek_d},
+                            {FX_ADDK_SS, &&fx_addk_ss},
+                            {FX_SUBK_SS, &&fx_subk_ss},
+                            {FX_MULK_SS, &&fx_mulk_ss},
+                            {FX_DIVK_SS, &&fx_divk_ss},
+                            {FX_MODK_SS, &&fx_modk_ss},
+                            {FX_DIVP2_SS, &&fx_divp2_ss},
+                            {FX_MODP2_SS, &&fx_modp2_ss},
+                            {FX_S_ADDK_SS, &&fx_s_addk_ss},
+                            {FX_S_SUBK_SS, &&fx_s_subk_ss},
+                            {FX_S_MULK_SS, &&fx_s_mulk_ss},
+                            {FX_S_DIVK_SS, &&fx_s_divk_ss},
+                            {FX_S_MODK_SS, &&fx_s_modk_ss},
+                            {FX_S_DIVP2_SS, &&fx_s_divp2_ss},
+                            {FX_S_MODP2_SS, &&fx_s_modp2_ss}};
+        for (const auto &f : fused_labels) fused_code[f.kind] = f.code;
+        for (int k = 0; k < FX_KINDS; k++)
+            if (!fused_code[k]) {
+                errorf(FATAL, "no code for fused operation %d", k);
+                return false;
+            }
         labels[FIRST_COMMAND] = &&first;
         labels[QGOTO] = &&qgoto;
         labels[END] = &&end;
@@ -764,6 +875,16 @@ pushdbl_one : {
     X(nek, a != b)
 #define FX_ON_TOP [[maybe_unused]] double a = *ft, b = *fop->p
 #define FX_ON_LOAD [[maybe_unused]] double a = *fop->p, b = *fop->q
+// A subroutine's local read through its command's cache, resolved as
+// fx_sym resolves it.
+#define FX_ON_SYM                                                 \
+    symbol *from = cached_symbol(fop->cmd);                       \
+    if (!from && !(from = resolve_fused(fop->cmd))) goto fx_fail; \
+    [[maybe_unused]] double a = from->value, b = *fop->q
+// The symbol the _SS forms store into, found before anything changes.
+#define FX_TO_SYM(to)                    \
+    symbol *to = cached_symbol(fop->to); \
+    if (!to && !(to = resolve_fused(fop->to))) goto fx_fail
 #define FX_K(name, expr, fails)  \
     fx_##name : {                \
         FX_ON_TOP;               \
@@ -788,6 +909,26 @@ pushdbl_one : {
         if (fails) goto fx_fail; \
         *fx->dst = (expr);       \
     }                            \
+    FX_STORED();                 \
+    fx_s_##name : {              \
+        FX_ON_SYM;               \
+        if (fails) goto fx_fail; \
+        *++ft = (expr);          \
+    }                            \
+    FX_NEXT();                   \
+    fx_##name##_ss : {           \
+        FX_ON_TOP;               \
+        if (fails) goto fx_fail; \
+        FX_TO_SYM(to);           \
+        to->value = (expr);      \
+    }                            \
+    FX_STORED();                 \
+    fx_s_##name##_ss : {         \
+        FX_ON_SYM;               \
+        if (fails) goto fx_fail; \
+        FX_TO_SYM(to);           \
+        to->value = (expr);      \
+    }                            \
     FX_STORED();
 #define FX_COMPARE(name, cond)  \
     fx_##name : {               \
@@ -806,6 +947,15 @@ pushdbl_one : {
     }                           \
     fx_l_##name##_d : {         \
         FX_ON_LOAD;             \
+        FX_DECIDED(cond);       \
+    }                           \
+    fx_s_##name : {             \
+        FX_ON_SYM;              \
+        *++ft = (cond) ? 1 : 0; \
+    }                           \
+    FX_NEXT();                  \
+    fx_s_##name##_d : {         \
+        FX_ON_SYM;              \
         FX_DECIDED(cond);       \
     }
 fx_load:
@@ -945,6 +1095,8 @@ fx_fail:
     goto pushdblsym_one;
 #undef FX_COMPARE
 #undef FX_K
+#undef FX_TO_SYM
+#undef FX_ON_SYM
 #undef FX_ON_LOAD
 #undef FX_ON_TOP
 #undef FX_COMPARE_K

@@ -74,6 +74,7 @@ static bool power_of_two(double k, double *inv) {
 static int combined_kind(int a, int b) {
     auto from = [a](int first, int last, int to) { return a >= first && a <= last ? to + (a - first) : -1; };
     if (a == FX_LOAD && b >= FX_ADDK && b <= FX_MODP2) return FX_L_ADDK + (b - FX_ADDK);
+    if (a == FX_SYM && b >= FX_ADDK && b <= FX_MODP2) return FX_S_ADDK + (b - FX_ADDK);
     if (a == FX_LOAD && b == FX_ELSTORE1) return FX_ELSTORE1_L;
     if (a == FX_LOAD && b == FX_ELSTORE1_L) return FX_ELSTORE1_LL;
     if (b == FX_STORE)
@@ -81,8 +82,13 @@ static int combined_kind(int a, int b) {
                       from(FX_MODK, FX_MODP2, FX_MODK_S), from(FX_L_ADDK, FX_L_DIVK, FX_L_ADDK_S),
                       from(FX_L_MODK, FX_L_MODP2, FX_L_MODK_S)})
             if (k >= 0) return k;
+    if (b == FX_STORESYM)
+        for (int k : {from(FX_ADDK, FX_DIVK, FX_ADDK_SS), from(FX_MODK, FX_MODP2, FX_MODK_SS),
+                      from(FX_S_ADDK, FX_S_DIVK, FX_S_ADDK_SS), from(FX_S_MODK, FX_S_MODP2, FX_S_MODK_SS)})
+            if (k >= 0) return k;
     if (b == FX_DECIDE)
-        for (int k : {from(FX_LTK, FX_NEK, FX_LTK_D), from(FX_L_LTK, FX_L_NEK, FX_L_LTK_D)})
+        for (int k : {from(FX_LTK, FX_NEK, FX_LTK_D), from(FX_L_LTK, FX_L_NEK, FX_L_LTK_D),
+                      from(FX_S_LTK, FX_S_NEK, FX_S_LTK_D)})
             if (k >= 0) return k;
     return -1;
 }
@@ -111,7 +117,12 @@ static int combine_ops(fused_expr &fx, int n) {
                 into.k = op.k;
                 into.arr = op.arr;
                 into.cmd = op.cmd;
+            } else if (into.kind == FX_SYM) {
+                // cmd stays the variable's, whose cache is read.
+                into.q = op.p;
+                into.k = op.k;
             }
+            if (op.kind == FX_STORESYM) into.to = op.cmd;
             into.kind = k;
             m--;
             for (int j = 0; j <= i; j++)
@@ -158,6 +169,7 @@ static int read_run(command *c, fused_expr &fx) {
         op.cmd = p;
         op.arr = nullptr;
         op.skip = 0;
+        op.to = nullptr;
         int k;
         if (p->type == PUSHDBL || p->type == PUSHDBLSYM) {
             op.kind = FX_LOAD;

@@ -98,6 +98,21 @@ enum fused_kind {
     FX_L_MODK,
     FX_L_DIVP2,
     FX_L_MODP2,
+    // An FX_SYM and the K form after it, in one: the symbol's value with
+    // *q (and k) pushed.
+    FX_S_ADDK,
+    FX_S_SUBK,
+    FX_S_MULK,
+    FX_S_DIVK,
+    FX_S_LTK,
+    FX_S_GTK,
+    FX_S_LEK,
+    FX_S_GEK,
+    FX_S_EQK,
+    FX_S_NEK,
+    FX_S_MODK,
+    FX_S_DIVP2,
+    FX_S_MODP2,
     // The ends: each is the last operation of its list.
     FX_STORE,
     FX_STORESYM, // the top into *dst, into cmd's cached symbol
@@ -139,6 +154,29 @@ enum fused_kind {
     // the index *p (_LL).
     FX_ELSTORE1_L,
     FX_ELSTORE1_LL,
+    // A comparison of a symbol's value and FX_DECIDE, in one.
+    FX_S_LTK_D,
+    FX_S_GTK_D,
+    FX_S_LEK_D,
+    FX_S_GEK_D,
+    FX_S_EQK_D,
+    FX_S_NEK_D,
+    // An operation and the FX_STORESYM after it, in one: its value into
+    // the cached symbol of `to`.
+    FX_ADDK_SS,
+    FX_SUBK_SS,
+    FX_MULK_SS,
+    FX_DIVK_SS,
+    FX_MODK_SS,
+    FX_DIVP2_SS,
+    FX_MODP2_SS,
+    FX_S_ADDK_SS,
+    FX_S_SUBK_SS,
+    FX_S_MULK_SS,
+    FX_S_DIVK_SS,
+    FX_S_MODK_SS,
+    FX_S_DIVP2_SS,
+    FX_S_MODP2_SS,
     FX_KINDS
 };
 
@@ -165,10 +203,11 @@ struct fused_op {
     const void *code;   // where the walk evaluates it (set by the walk)
     const double *p;    // FX_LOAD and the K forms: a number or a main-program variable
     const command *cmd; // FX_SYM, FX_STORESYM: the command holding the cache
-    const double *q;    // FX_EL2K: the second index; the FX_L_ forms: the K form's *p
+    const double *q;    // FX_EL2K: the second index; the FX_L_ and FX_S_ forms: the K form's *p
     const symbol *arr;  // the element forms: the array's symbol (of the main program)
     int skip;           // the short cuts: where they go on when taken
     double k;           // FX_DIVP2, FX_MODP2: the inverse of *p
+    const command *to;  // the _SS forms: the store's command
 };
 
 struct fused_expr {

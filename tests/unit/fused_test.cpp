@@ -178,6 +178,38 @@ TEST(Fused, OperationsTakenInPairs) {
     EXPECT_EQ(el.arr, &r.symbols[2]);
 }
 
+TEST(Fused, LocalsTakenInPairs) {
+    // The same pairs for a subroutine's locals, read through their caches:
+    // a local with the K form after it, a K form with the store into a
+    // local, a comparison with DECIDE; a computed divisor or a store after
+    // an operation on two computed values stays apart.
+    struct Case {
+        const char *words;
+        std::initializer_list<int> kinds;
+    } cases[] = {
+        {"v 1 + =v", {FX_S_ADDK_SS}},
+        {"v 2 < ?", {FX_S_LTK_D}},
+        {"v 2 mod 0 = ?", {FX_S_MODP2, FX_EQK_D}},
+        {"3 v * 1 + =v", {FX_LOAD, FX_SYM, FX_MUL, FX_ADDK_SS}},
+        {"v 3 / =v", {FX_S_DIVK_SS}},
+        {"v v + =v", {FX_SYM, FX_SYM, FX_ADD, FX_STORESYM}},
+        {"v v 1 - < ?", {FX_SYM, FX_S_SUBK, FX_LT, FX_DECIDE}},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.words);
+        Commands r;
+        postfix(r, t.words);
+        for (command &c : r.cmds) {
+            c.cache_epoch = &r.sub_epoch;
+            c.cache_stamp = r.sub_epoch;
+        }
+        command *c = r.link();
+        read_fused(c);
+        ASSERT_EQ(c->fused, FUSED_LIST);
+        expect_kinds(c->fused_list, t.kinds);
+    }
+}
+
 TEST(Fused, GoesOnPastTheLabels) {
     // v = v + 1 at the end of nested blocks: on at what follows their
     // labels, kept once no jump there may still change.
@@ -337,8 +369,9 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     EXPECT_EQ(c->fused, FUSED_AGAIN);
     read_fused(c);
     ASSERT_EQ(c->fused, FUSED_LIST);
-    // Read through the cache: not taken with the operation after it.
-    expect_kinds(c->fused_list, {FX_SYM, FX_ADDK_S});
+    // Read through the cache: taken with the operation after it, which
+    // then stores on its own.
+    expect_kinds(c->fused_list, {FX_S_ADDK, FX_STORE});
 
     // A subroutine's commands always go through their caches.
     Commands s;
@@ -351,7 +384,10 @@ TEST(Fused, UnresolvedVariablesAndSubroutines) {
     command *sc = s.link();
     read_fused(sc);
     ASSERT_EQ(sc->fused, FUSED_LIST);
-    expect_kinds(sc->fused_list, {FX_SYM, FX_DIVP2, FX_STORESYM});
+    expect_kinds(sc->fused_list, {FX_S_DIVP2_SS});
+    EXPECT_EQ(sc->fused_list->ops[0].cmd, first);
+    EXPECT_EQ(sc->fused_list->ops[0].to, store);
+    EXPECT_EQ(*sc->fused_list->ops[0].q, 2);
 
     // Commands of the main program and of a subroutine mixed: never.
     Commands m;
