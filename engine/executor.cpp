@@ -850,7 +850,7 @@ pushdbl_one : {
     }
 #define FX_DECIDED(cond)                                    \
     {                                                       \
-        if (cond) current = fx->last->next->next;           \
+        if (cond) current = fx->taken;                      \
         else if (!(current = fx->after)) goto fx_unsettled; \
         FX_ON();                                            \
     }

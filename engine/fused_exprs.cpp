@@ -331,6 +331,7 @@ void read_fused(command *c) {
     // Still unresolved at the second reading: such variables are read
     // through their caches, checked at every run.
     // Kept for the whole run, as the commands are.
+    if (fx.last->type == DECIDE) fx.taken = fx.last->next->next;
     c->fused_list = new fused_expr(fx);
     c->fused = FUSED_LIST;
 }

@@ -213,8 +213,9 @@ struct fused_op {
 struct fused_expr {
     static constexpr int max_ops = 32, max_depth = 8;
     fused_op ops[max_ops + 1];
-    double *dst = nullptr; // FX_STORE
-    command *last;         // the POPDBLSYM, DOARRAY or DECIDE ending the run
+    double *dst = nullptr;    // FX_STORE
+    command *last;            // the POPDBLSYM, DOARRAY or DECIDE ending the run
+    command *taken = nullptr; // after a true DECIDE: past its jump
     // Where the walk goes on after the store, or after a false DECIDE,
     // once the jump there is settled (see fused_after); null until then.
     command *after = nullptr;
