@@ -1120,8 +1120,14 @@ qcall:
 pushfree:
     // A call read before (see the long form below).
     if (!tracing && c->site) {
-        double v;
-        if (site_argument(c->site, &v) && quick_call_number(c->site->call, v)) DISPATCH();
+        const call_site *s = c->site;
+        symbol *sym = s->var ? cached_symbol(s->var) : nullptr;
+        if (!s->var || sym || (sym = quick_resolve(s->var, syNUMBER))) {
+            double v = s->var ? sym->value : s->constant;
+            if (s->op == DBLMIN) v -= s->k;
+            else if (s->op == DBLADD) v += s->k;
+            if (quick_call_number(s->call, v)) DISPATCH();
+        }
     }
     FUSED();
 pushfree_one : {

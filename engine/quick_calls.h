@@ -167,23 +167,6 @@ struct call_site {
 };
 const call_site *read_site(command *marker, command *call);
 
-// The argument of the call at site `s`, as the commands would compute it;
-// false when the variable is not resolved (the commands run then).
-__attribute__((always_inline)) inline bool site_argument(const call_site *s, double *v) {
-    double x;
-    if (!s->var) {
-        x = s->constant;
-    } else {
-        symbol *sym = cached_symbol(s->var);
-        if (!sym && !(sym = quick_resolve(s->var, syNUMBER))) return false;
-        x = sym->value;
-    }
-    if (s->op == DBLMIN) x -= s->k;
-    else if (s->op == DBLADD) x += s->k;
-    *v = x;
-    return true;
-}
-
 // The exit sequence CLEARREFS, POPSYMLIST, RETVAL, RET_FROM_FUN in one
 // step, when the return value is of the subroutine's type and a
 // subroutine's return address is below it. False: nothing done.
