@@ -885,51 +885,23 @@ pushdbl_one : {
 #define FX_TO_SYM(to)                    \
     symbol *to = cached_symbol(fop->to); \
     if (!to && !(to = resolve_fused(fop->to))) goto fx_fail
-#define FX_K(name, expr, fails)  \
-    fx_##name : {                \
-        FX_ON_TOP;               \
-        if (fails) goto fx_fail; \
-        *ft = (expr);            \
-    }                            \
-    FX_NEXT();                   \
-    fx_l_##name : {              \
-        FX_ON_LOAD;              \
-        if (fails) goto fx_fail; \
-        *++ft = (expr);          \
-    }                            \
-    FX_NEXT();                   \
-    fx_##name##_s : {            \
-        FX_ON_TOP;               \
-        if (fails) goto fx_fail; \
-        *fx->dst = (expr);       \
-    }                            \
-    FX_STORED();                 \
-    fx_l_##name##_s : {          \
-        FX_ON_LOAD;              \
-        if (fails) goto fx_fail; \
-        *fx->dst = (expr);       \
-    }                            \
-    FX_STORED();                 \
-    fx_s_##name : {              \
-        FX_ON_SYM;               \
-        if (fails) goto fx_fail; \
-        *++ft = (expr);          \
-    }                            \
-    FX_NEXT();                   \
-    fx_##name##_ss : {           \
-        FX_ON_TOP;               \
-        if (fails) goto fx_fail; \
-        FX_TO_SYM(to);           \
-        to->value = (expr);      \
-    }                            \
-    FX_STORED();                 \
-    fx_s_##name##_ss : {         \
-        FX_ON_SYM;               \
-        if (fails) goto fx_fail; \
-        FX_TO_SYM(to);           \
-        to->value = (expr);      \
-    }                            \
-    FX_STORED();
+// One form of a K operation: its operands, the check that leaves the run
+// to the handler, where the value goes, and where the walk goes on.
+#define FX_K_FORM(label, operands, fails, put, on) \
+    label : {                                      \
+        operands;                                  \
+        if (fails) goto fx_fail;                   \
+        put;                                       \
+    }                                              \
+    on;
+#define FX_K(name, expr, fails)                                                                 \
+    FX_K_FORM(fx_##name, FX_ON_TOP, fails, *ft = (expr), FX_NEXT())                             \
+    FX_K_FORM(fx_l_##name, FX_ON_LOAD, fails, *++ft = (expr), FX_NEXT())                        \
+    FX_K_FORM(fx_##name##_s, FX_ON_TOP, fails, *fx->dst = (expr), FX_STORED())                  \
+    FX_K_FORM(fx_l_##name##_s, FX_ON_LOAD, fails, *fx->dst = (expr), FX_STORED())               \
+    FX_K_FORM(fx_s_##name, FX_ON_SYM, fails, *++ft = (expr), FX_NEXT())                         \
+    FX_K_FORM(fx_##name##_ss, FX_ON_TOP, fails, FX_TO_SYM(to); to->value = (expr), FX_STORED()) \
+    FX_K_FORM(fx_s_##name##_ss, FX_ON_SYM, fails, FX_TO_SYM(to); to->value = (expr), FX_STORED())
 #define FX_COMPARE(name, cond)  \
     fx_##name : {               \
         FX_ON_TOP;              \
@@ -1095,6 +1067,7 @@ fx_fail:
     goto pushdblsym_one;
 #undef FX_COMPARE
 #undef FX_K
+#undef FX_K_FORM
 #undef FX_TO_SYM
 #undef FX_ON_SYM
 #undef FX_ON_LOAD

@@ -138,6 +138,7 @@ TEST(Fused, OperationsTakenInPairs) {
     struct Case {
         const char *words;
         std::initializer_list<int> kinds;
+        bool locals = false; // the commands of a subroutine
     } cases[] = {
         {"v 1 + =v", {FX_L_ADDK_S}},
         {"3 v * =v", {FX_L_MULK_S}},
@@ -155,11 +156,27 @@ TEST(Fused, OperationsTakenInPairs) {
         {"[ v 1 + v a1=", {FX_L_ADDK, FX_ELSTORE1_L}},
         {"[ v v v a2=", {FX_LOAD, FX_LOAD, FX_LOAD, FX_ELSTORE2}},
         {"[ v v 1 - a1=", {FX_LOAD, FX_L_SUBK, FX_ELSTORE1}},
+        // The same for a subroutine's locals, read through their caches: a
+        // local with the K form after it, a K form with the store into a
+        // local, a comparison with DECIDE; a computed divisor or a store
+        // after an operation on two computed values stays apart.
+        {"v 1 + =v", {FX_S_ADDK_SS}, true},
+        {"v 2 < ?", {FX_S_LTK_D}, true},
+        {"v 2 mod 0 = ?", {FX_S_MODP2, FX_EQK_D}, true},
+        {"3 v * 1 + =v", {FX_LOAD, FX_SYM, FX_MUL, FX_ADDK_SS}, true},
+        {"v 3 / =v", {FX_S_DIVK_SS}, true},
+        {"v v + =v", {FX_SYM, FX_SYM, FX_ADD, FX_STORESYM}, true},
+        {"v v 1 - < ?", {FX_SYM, FX_S_SUBK, FX_LT, FX_DECIDE}, true},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.words);
         Commands r;
         postfix(r, t.words);
+        if (t.locals)
+            for (command &c : r.cmds) {
+                c.cache_epoch = &r.sub_epoch;
+                c.cache_stamp = r.sub_epoch;
+            }
         command *c = r.link();
         read_fused(c);
         ASSERT_EQ(c->fused, FUSED_LIST);
@@ -178,62 +195,26 @@ TEST(Fused, OperationsTakenInPairs) {
     EXPECT_EQ(el.arr, &r.symbols[2]);
 }
 
-TEST(Fused, LocalsTakenInPairs) {
-    // The same pairs for a subroutine's locals, read through their caches:
-    // a local with the K form after it, a K form with the store into a
-    // local, a comparison with DECIDE; a computed divisor or a store after
-    // an operation on two computed values stays apart.
+TEST(Fused, GoesOnPastTheLabels) {
+    // v = v + 1 at the end of nested blocks: on at what follows their
+    // labels, kept once no jump there may still change; a jump not
+    // resolved yet is looked at again next time.
     struct Case {
-        const char *words;
-        std::initializer_list<int> kinds;
-    } cases[] = {
-        {"v 1 + =v", {FX_S_ADDK_SS}},
-        {"v 2 < ?", {FX_S_LTK_D}},
-        {"v 2 mod 0 = ?", {FX_S_MODP2, FX_EQK_D}},
-        {"3 v * 1 + =v", {FX_LOAD, FX_SYM, FX_MUL, FX_ADDK_SS}},
-        {"v 3 / =v", {FX_S_DIVK_SS}},
-        {"v v + =v", {FX_SYM, FX_SYM, FX_ADD, FX_STORESYM}},
-        {"v v 1 - < ?", {FX_SYM, FX_S_SUBK, FX_LT, FX_DECIDE}},
-    };
+        int labels, end;
+        bool kept;
+    } cases[] = {{2, PRINT, true}, {1, GOTO, false}};
     for (const Case &t : cases) {
-        SCOPED_TRACE(t.words);
+        SCOPED_TRACE(t.end);
         Commands r;
-        postfix(r, t.words);
-        for (command &c : r.cmds) {
-            c.cache_epoch = &r.sub_epoch;
-            c.cache_stamp = r.sub_epoch;
-        }
+        postfix(r, "v 1 + =v");
+        for (int i = 0; i < t.labels; i++) r.add(LABEL);
+        command *end = r.add(t.end);
         command *c = r.link();
         read_fused(c);
         ASSERT_EQ(c->fused, FUSED_LIST);
-        expect_kinds(c->fused_list, t.kinds);
+        EXPECT_EQ(fused_after(c->fused_list), end);
+        EXPECT_EQ(c->fused_list->after, t.kept ? end : nullptr);
     }
-}
-
-TEST(Fused, GoesOnPastTheLabels) {
-    // v = v + 1 at the end of nested blocks: on at what follows their
-    // labels, kept once no jump there may still change.
-    Commands r;
-    postfix(r, "v 1 + =v");
-    r.add(LABEL);
-    r.add(LABEL);
-    command *print = r.add(PRINT);
-    command *c = r.link();
-    read_fused(c);
-    ASSERT_EQ(c->fused, FUSED_LIST);
-    EXPECT_EQ(fused_after(c->fused_list), print);
-    EXPECT_EQ(c->fused_list->after, print);
-
-    // Then a jump not resolved yet: the jump, looked at again next time.
-    Commands j;
-    postfix(j, "v 1 + =v");
-    j.add(LABEL);
-    command *go = j.add(GOTO);
-    command *jc = j.link();
-    read_fused(jc);
-    ASSERT_EQ(jc->fused, FUSED_LIST);
-    EXPECT_EQ(fused_after(jc->fused_list), go);
-    EXPECT_EQ(jc->fused_list->after, nullptr);
 }
 
 TEST(Fused, PowersOfTwoByTheirInverse) {
