@@ -15,6 +15,7 @@ import os
 import platform
 import shlex
 import shutil
+import statistics
 import signal
 import subprocess
 import sys
@@ -168,10 +169,26 @@ def check_one(argv, lang, workload, workdir, env, timeout):
     return "ok", seconds, ""
 
 
-def hyperfine_medians(hyperfine, commands, runs, warmup, workdir, env, log):
-    """Times commands (label, argv) side by side in one hyperfine call.
-    Returns {label: median seconds}; a command hyperfine could not time is
-    missing from the result."""
+def hyperfine_medians(hyperfine, commands, runs, warmup, workdir, env, log, rounds=1):
+    """Times commands (label, argv) side by side, in `rounds` hyperfine
+    calls of `runs` runs each, one after the other, so that a change of the
+    machine's load during the timing falls on every command alike.
+    Returns {label: median seconds over all runs}; a command hyperfine
+    could not time in every round is missing from the result."""
+    times = {}
+    for i in range(rounds):
+        got = hyperfine_times(hyperfine, commands, runs, warmup if i == 0 else 0, workdir, env, log)
+        for label, _ in commands:
+            if label in got and (i == 0 or label in times):
+                times.setdefault(label, []).extend(got[label])
+            else:
+                times.pop(label, None)
+    return {label: statistics.median(t) for label, t in times.items() if t}
+
+
+def hyperfine_times(hyperfine, commands, runs, warmup, workdir, env, log):
+    """One hyperfine call timing commands (label, argv) side by side.
+    Returns {label: [seconds of each run]}."""
     if not commands:
         return {}
     export = os.path.join(workdir, "hyperfine.json")
@@ -189,7 +206,7 @@ def hyperfine_medians(hyperfine, commands, runs, warmup, workdir, env, log):
     with open(export, encoding="utf-8") as f:
         data = json.load(f)
     os.remove(export)
-    return {r["command"]: r["median"] for r in data.get("results", [])}
+    return {r["command"]: r.get("times") or [r["median"]] for r in data.get("results", [])}
 
 
 def fmt_seconds(x):
@@ -216,6 +233,9 @@ def main():
                     help="zuv build directory (default: $ZUV_BUILD or ../build beside bench/)")
     ap.add_argument("--runs", type=int, default=5,
                     help="timed runs per program; the median is reported (default 5)")
+    ap.add_argument("--rounds", type=int, default=1,
+                    help="repeat the side-by-side timing this many times, the median over all runs "
+                         "is reported (default 1)")
     ap.add_argument("--slow-runs", type=int, default=3,
                     help="timed runs for programs whose check run took over --slow seconds (default 3)")
     ap.add_argument("--slow", type=float, default=5.0,
@@ -229,8 +249,8 @@ def main():
     ap.add_argument("--json", metavar="FILE", help="also write every result to FILE")
     ap.add_argument("--keep", action="store_true", help="keep the work directory")
     args = ap.parse_args()
-    if args.runs < 1 or args.slow_runs < 1 or args.timeout <= 0:
-        ap.error("--runs and --slow-runs must be at least 1, --timeout positive")
+    if args.runs < 1 or args.slow_runs < 1 or args.rounds < 1 or args.timeout <= 0:
+        ap.error("--runs, --slow-runs and --rounds must be at least 1, --timeout positive")
 
     hyperfine = find_program("HYPERFINE", "hyperfine")
     if not hyperfine:
@@ -296,8 +316,8 @@ def main():
                     (slow if seconds > args.slow else fast).append((key, argv))
             print("%-16s timing %s" % (w.name, " ".join(k for k, _ in fast + slow)),
                   file=sys.stderr, flush=True)
-            medians = hyperfine_medians(hyperfine, fast, args.runs, 1, workdir, env, log)
-            medians.update(hyperfine_medians(hyperfine, slow, args.slow_runs, 0, workdir, env, log))
+            medians = hyperfine_medians(hyperfine, fast, args.runs, 1, workdir, env, log, args.rounds)
+            medians.update(hyperfine_medians(hyperfine, slow, args.slow_runs, 0, workdir, env, log, args.rounds))
             for key, _ in fast + slow:
                 r = results[(w.name, key)]
                 if key in medians:
@@ -391,9 +411,10 @@ def print_report(workloads, results, programs, versions, args):
     rows.append(mean_row)
 
     print()
-    print("Median wall-clock seconds (%d runs, %d for programs slower than %g s); "
+    rounds = " in each of %d rounds" % args.rounds if args.rounds > 1 else ""
+    print("Median wall-clock seconds (%d runs, %d for programs slower than %g s%s); "
           "zuv/X is zuv's time divided by X's (below 1: zuv is faster)."
-          % (args.runs, args.slow_runs, args.slow))
+          % (args.runs, args.slow_runs, args.slow, rounds))
     print_table(head, rows, [0])
     print()
     print("Programs: " + "; ".join(
