@@ -34,10 +34,11 @@ def run(zuv, d, rows):
 def main():
     zuv = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as d:
-        # The quickest of two runs: a loaded machine slows runs, not speeds them.
-        base = min(run(zuv, d, 1) for _ in range(2))
-        small = min(run(zuv, d, 10000) for _ in range(2)) - base
-        large = min(run(zuv, d, 80000) for _ in range(2)) - base
+        # The quickest of three runs: a loaded machine slows runs, not
+        # speeds them (the whole suite runs in parallel beside this).
+        base = min(run(zuv, d, 1) for _ in range(3))
+        small = min(run(zuv, d, 10000) for _ in range(3)) - base
+        large = min(run(zuv, d, 80000) for _ in range(3)) - base
     ratio = large / max(small, 0.01)
     print("10000 rows %.2f s, 80000 rows %.2f s, ratio %.1f (linear 8, quadratic 64)" % (small, large, ratio))
     check(ratio <= 30, "adding rows does not grow linearly")
