@@ -1099,7 +1099,18 @@ pushfree:
             double v = s->var ? sym->value : s->constant;
             if (s->op == DBLMIN) v -= s->k;
             else if (s->op == DBLADD) v += s->k;
-            if (quick_call_number(s->call, v)) DISPATCH();
+            if (quick_call_number(s->call, v)) {
+                // A body that starts with a numeric run goes straight into it.
+                c = current;
+                if (c->fused == FUSED_LIST) {
+                    FUZZ_STEP()
+                    fx = c->fused_list;
+                    fop = fx->ops;
+                    ft = fst - 1;
+                    goto * fop->code;
+                }
+                DISPATCH();
+            }
         }
     }
     FUSED();
