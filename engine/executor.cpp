@@ -173,12 +173,25 @@ static void init_handlers() {
                     if (o->kind >= FX_STORE) break;                                  \
                 }                                                                    \
         }                                                                            \
-        if (c->fused == FUSED_LIST) {                                                \
-            fx = c->fused_list;                                                      \
-            fop = fx->ops;                                                           \
-            ft = fst - 1;                                                            \
-            goto * fop->code;                                                        \
-        }                                                                            \
+        if (c->fused == FUSED_LIST) FX_ENTER();                                      \
+    }
+// Into the fused run starting at c (see the fused block below).
+#define FX_ENTER()          \
+    {                       \
+        fx = c->fused_list; \
+        fop = fx->ops;      \
+        ft = fst - 1;       \
+        goto * fop->code;   \
+    }
+// On at `current`: straight into the next run when one starts there.
+#define FX_ON()                       \
+    {                                 \
+        c = current;                  \
+        if (c->fused == FUSED_LIST) { \
+            FUZZ_STEP()               \
+            FX_ENTER();               \
+        }                             \
+        DISPATCH();                   \
     }
 #define NEXT()             \
     {                      \
@@ -291,6 +304,27 @@ static inline stackentry *push_spare_slot() {
     return e;
 }
 
+// The K forms: what each makes of the value a and the number b (fop->k
+// the inverse of b for the powers of two), and when it leaves the run to the
+// handler (before anything has changed). Each has its form on the top,
+// on a load (FX_L_), on a local (FX_S_), and the ones storing (_S, _SS)
+// or deciding (_D) with them; the table of codes is made from these too.
+#define FX_ARITH_K(X)                                     \
+    X(addk, ADDK, a + b, false)                           \
+    X(subk, SUBK, a - b, false)                           \
+    X(mulk, MULK, (a * b), false)                         \
+    X(divk, DIVK, a / b, !(std::fabs(b) >= DBL_MIN))      \
+    X(modk, MODK, a - (double)to_int32(a / b) * b, false) \
+    X(divp2, DIVP2, a * fop->k, false)                    \
+    X(modp2, MODP2, a - (double)to_int32(a * fop->k) * b, false)
+#define FX_COMPARE_K(X) \
+    X(ltk, LTK, a < b)  \
+    X(gtk, GTK, a > b)  \
+    X(lek, LEK, a <= b) \
+    X(gek, GEK, a >= b) \
+    X(eqk, EQK, a == b) \
+    X(nek, NEK, a != b)
+
 template <bool tracing> static bool run_commands() {
     static void *labels[COMMAND_TYPES];
     static const void *fused_code[FX_KINDS];
@@ -306,8 +340,16 @@ template <bool tracing> static bool run_commands() {
         for (int t : {LABEL, cSUBLINK, NOP, BREAK_HERE, CONTINUE_HERE, CONTINUE_CORRECTION, BREAK_MARK,
                       USER_FUNCTION, END_FUNCTION, DOCU, DATA})
             labels[t] = &&marker;
-        // Each operation's code by its kind; one left out stops the run
-        // at once rather than jumping nowhere.
+            // Each operation's code by its kind; one left out stops the run
+            // at once rather than jumping nowhere.
+#define FX_K_CODES(name, NAME, expr, fails)                                                   \
+    {FX_##NAME, &&fx_##name}, {FX_L_##NAME, &&fx_l_##name}, {FX_##NAME##_S, &&fx_##name##_s}, \
+        {FX_L_##NAME##_S, &&fx_l_##name##_s}, {FX_S_##NAME, &&fx_s_##name},                   \
+        {FX_##NAME##_SS, &&fx_##name##_ss}, {FX_S_##NAME##_SS, &&fx_s_##name##_ss},
+#define FX_COMPARE_CODES(name, NAME, cond)                                                    \
+    {FX_##NAME, &&fx_##name}, {FX_L_##NAME, &&fx_l_##name}, {FX_##NAME##_D, &&fx_##name##_d}, \
+        {FX_L_##NAME##_D, &&fx_l_##name##_d}, {FX_S_##NAME, &&fx_s_##name},                   \
+        {FX_S_##NAME##_D, &&fx_s_##name##_d},
         static const struct {
             int kind;
             const void *code;
@@ -324,19 +366,6 @@ template <bool tracing> static bool run_commands() {
                             {FX_EQ, &&fx_eq},
                             {FX_NE, &&fx_ne},
                             {FX_MOD, &&fx_mod},
-                            {FX_ADDK, &&fx_addk},
-                            {FX_SUBK, &&fx_subk},
-                            {FX_MULK, &&fx_mulk},
-                            {FX_DIVK, &&fx_divk},
-                            {FX_LTK, &&fx_ltk},
-                            {FX_GTK, &&fx_gtk},
-                            {FX_LEK, &&fx_lek},
-                            {FX_GEK, &&fx_gek},
-                            {FX_EQK, &&fx_eqk},
-                            {FX_NEK, &&fx_nek},
-                            {FX_MODK, &&fx_modk},
-                            {FX_DIVP2, &&fx_divp2},
-                            {FX_MODP2, &&fx_modp2},
                             {FX_NEG, &&fx_neg},
                             {FX_INT, &&fx_int},
                             {FX_AND, &&fx_and},
@@ -347,19 +376,6 @@ template <bool tracing> static bool run_commands() {
                             {FX_EL2, &&fx_el2},
                             {FX_EL1K, &&fx_el1k},
                             {FX_EL2K, &&fx_el2k},
-                            {FX_L_ADDK, &&fx_l_addk},
-                            {FX_L_SUBK, &&fx_l_subk},
-                            {FX_L_MULK, &&fx_l_mulk},
-                            {FX_L_DIVK, &&fx_l_divk},
-                            {FX_L_LTK, &&fx_l_ltk},
-                            {FX_L_GTK, &&fx_l_gtk},
-                            {FX_L_LEK, &&fx_l_lek},
-                            {FX_L_GEK, &&fx_l_gek},
-                            {FX_L_EQK, &&fx_l_eqk},
-                            {FX_L_NEK, &&fx_l_nek},
-                            {FX_L_MODK, &&fx_l_modk},
-                            {FX_L_DIVP2, &&fx_l_divp2},
-                            {FX_L_MODP2, &&fx_l_modp2},
                             {FX_STORE, &&fx_store},
                             {FX_STORESYM, &&fx_storesym},
                             {FX_ELSTORE1, &&fx_elstore1},
@@ -368,67 +384,11 @@ template <bool tracing> static bool run_commands() {
                             {FX_ADD_S, &&fx_add_s},
                             {FX_SUB_S, &&fx_sub_s},
                             {FX_MUL_S, &&fx_mul_s},
-                            {FX_ADDK_S, &&fx_addk_s},
-                            {FX_SUBK_S, &&fx_subk_s},
-                            {FX_MULK_S, &&fx_mulk_s},
-                            {FX_DIVK_S, &&fx_divk_s},
-                            {FX_MODK_S, &&fx_modk_s},
-                            {FX_DIVP2_S, &&fx_divp2_s},
-                            {FX_MODP2_S, &&fx_modp2_s},
-                            {FX_L_ADDK_S, &&fx_l_addk_s},
-                            {FX_L_SUBK_S, &&fx_l_subk_s},
-                            {FX_L_MULK_S, &&fx_l_mulk_s},
-                            {FX_L_DIVK_S, &&fx_l_divk_s},
-                            {FX_L_MODK_S, &&fx_l_modk_s},
-                            {FX_L_DIVP2_S, &&fx_l_divp2_s},
-                            {FX_L_MODP2_S, &&fx_l_modp2_s},
-                            {FX_LTK_D, &&fx_ltk_d},
-                            {FX_GTK_D, &&fx_gtk_d},
-                            {FX_LEK_D, &&fx_lek_d},
-                            {FX_GEK_D, &&fx_gek_d},
-                            {FX_EQK_D, &&fx_eqk_d},
-                            {FX_NEK_D, &&fx_nek_d},
-                            {FX_L_LTK_D, &&fx_l_ltk_d},
-                            {FX_L_GTK_D, &&fx_l_gtk_d},
-                            {FX_L_LEK_D, &&fx_l_lek_d},
-                            {FX_L_GEK_D, &&fx_l_gek_d},
-                            {FX_L_EQK_D, &&fx_l_eqk_d},
-                            {FX_L_NEK_D, &&fx_l_nek_d},
                             {FX_ELSTORE1_L, &&fx_elstore1_l},
                             {FX_ELSTORE1_LL, &&fx_elstore1_ll},
-                            {FX_S_ADDK, &&fx_s_addk},
-                            {FX_S_SUBK, &&fx_s_subk},
-                            {FX_S_MULK, &&fx_s_mulk},
-                            {FX_S_DIVK, &&fx_s_divk},
-                            {FX_S_LTK, &&fx_s_ltk},
-                            {FX_S_GTK, &&fx_s_gtk},
-                            {FX_S_LEK, &&fx_s_lek},
-                            {FX_S_GEK, &&fx_s_gek},
-                            {FX_S_EQK, &&fx_s_eqk},
-                            {FX_S_NEK, &&fx_s_nek},
-                            {FX_S_MODK, &&fx_s_modk},
-                            {FX_S_DIVP2, &&fx_s_divp2},
-                            {FX_S_MODP2, &&fx_s_modp2},
-                            {FX_S_LTK_D, &&fx_s_ltk_d},
-                            {FX_S_GTK_D, &&fx_s_gtk_d},
-                            {FX_S_LEK_D, &&fx_s_lek_d},
-                            {FX_S_GEK_D, &&fx_s_gek_d},
-                            {FX_S_EQK_D, &&fx_s_eqk_d},
-                            {FX_S_NEK_D, &&fx_s_nek_d},
-                            {FX_ADDK_SS, &&fx_addk_ss},
-                            {FX_SUBK_SS, &&fx_subk_ss},
-                            {FX_MULK_SS, &&fx_mulk_ss},
-                            {FX_DIVK_SS, &&fx_divk_ss},
-                            {FX_MODK_SS, &&fx_modk_ss},
-                            {FX_DIVP2_SS, &&fx_divp2_ss},
-                            {FX_MODP2_SS, &&fx_modp2_ss},
-                            {FX_S_ADDK_SS, &&fx_s_addk_ss},
-                            {FX_S_SUBK_SS, &&fx_s_subk_ss},
-                            {FX_S_MULK_SS, &&fx_s_mulk_ss},
-                            {FX_S_DIVK_SS, &&fx_s_divk_ss},
-                            {FX_S_MODK_SS, &&fx_s_modk_ss},
-                            {FX_S_DIVP2_SS, &&fx_s_divp2_ss},
-                            {FX_S_MODP2_SS, &&fx_s_modp2_ss}};
+                            FX_ARITH_K(FX_K_CODES) FX_COMPARE_K(FX_COMPARE_CODES)};
+#undef FX_COMPARE_CODES
+#undef FX_K_CODES
         for (const auto &f : fused_labels) fused_code[f.kind] = f.code;
         for (int k = 0; k < FX_KINDS; k++)
             if (!fused_code[k]) {
@@ -823,19 +783,6 @@ pushdbl_one : {
 // DECIDE at the end goes on in the walk. A cache not valid or a divisor
 // the handler reports: nothing has changed, the run goes one by one.
 #define FX_NEXT() goto *(++fop)->code
-// On at `current`: straight into the next run when one starts there.
-#define FX_ON()                       \
-    {                                 \
-        c = current;                  \
-        if (c->fused == FUSED_LIST) { \
-            FUZZ_STEP()               \
-            fx = c->fused_list;       \
-            fop = fx->ops;            \
-            ft = fst - 1;             \
-            goto * fop->code;         \
-        }                             \
-        DISPATCH();                   \
-    }
 #define FX_BIN(name, expr) \
     name:                  \
     fb = *ft--;            \
@@ -854,25 +801,6 @@ pushdbl_one : {
         else if (!(current = fx->after)) goto fx_unsettled; \
         FX_ON();                                            \
     }
-// The K forms: what each makes of the value a and the number b (fop->k
-// the inverse of b for the powers of two), and when it leaves the run to the
-// handler (before anything has changed). Each has its form on the top,
-// on a load (FX_L_), and the ones storing (_S) or deciding (_D) with them.
-#define FX_ARITH_K(X)                               \
-    X(addk, a + b, false)                           \
-    X(subk, a - b, false)                           \
-    X(mulk, (a * b), false)                         \
-    X(divk, a / b, !(std::fabs(b) >= DBL_MIN))      \
-    X(modk, a - (double)to_int32(a / b) * b, false) \
-    X(divp2, a * fop->k, false)                     \
-    X(modp2, a - (double)to_int32(a * fop->k) * b, false)
-#define FX_COMPARE_K(X) \
-    X(ltk, a < b)       \
-    X(gtk, a > b)       \
-    X(lek, a <= b)      \
-    X(gek, a >= b)      \
-    X(eqk, a == b)      \
-    X(nek, a != b)
 #define FX_ON_TOP [[maybe_unused]] double a = *ft, b = *fop->p
 #define FX_ON_LOAD [[maybe_unused]] double a = *fop->p, b = *fop->q
 // A subroutine's local read through its command's cache, resolved as
@@ -894,7 +822,7 @@ pushdbl_one : {
         put;                                       \
     }                                              \
     on;
-#define FX_K(name, expr, fails)                                                                 \
+#define FX_K(name, NAME, expr, fails)                                                           \
     FX_K_FORM(fx_##name, FX_ON_TOP, fails, *ft = (expr), FX_NEXT())                             \
     FX_K_FORM(fx_l_##name, FX_ON_LOAD, fails, *++ft = (expr), FX_NEXT())                        \
     FX_K_FORM(fx_##name##_s, FX_ON_TOP, fails, *fx->dst = (expr), FX_STORED())                  \
@@ -902,33 +830,33 @@ pushdbl_one : {
     FX_K_FORM(fx_s_##name, FX_ON_SYM, fails, *++ft = (expr), FX_NEXT())                         \
     FX_K_FORM(fx_##name##_ss, FX_ON_TOP, fails, FX_TO_SYM(to); to->value = (expr), FX_STORED()) \
     FX_K_FORM(fx_s_##name##_ss, FX_ON_SYM, fails, FX_TO_SYM(to); to->value = (expr), FX_STORED())
-#define FX_COMPARE(name, cond)  \
-    fx_##name : {               \
-        FX_ON_TOP;              \
-        *ft = (cond) ? 1 : 0;   \
-    }                           \
-    FX_NEXT();                  \
-    fx_l_##name : {             \
-        FX_ON_LOAD;             \
-        *++ft = (cond) ? 1 : 0; \
-    }                           \
-    FX_NEXT();                  \
-    fx_##name##_d : {           \
-        FX_ON_TOP;              \
-        FX_DECIDED(cond);       \
-    }                           \
-    fx_l_##name##_d : {         \
-        FX_ON_LOAD;             \
-        FX_DECIDED(cond);       \
-    }                           \
-    fx_s_##name : {             \
-        FX_ON_SYM;              \
-        *++ft = (cond) ? 1 : 0; \
-    }                           \
-    FX_NEXT();                  \
-    fx_s_##name##_d : {         \
-        FX_ON_SYM;              \
-        FX_DECIDED(cond);       \
+#define FX_COMPARE(name, NAME, cond) \
+    fx_##name : {                    \
+        FX_ON_TOP;                   \
+        *ft = (cond) ? 1 : 0;        \
+    }                                \
+    FX_NEXT();                       \
+    fx_l_##name : {                  \
+        FX_ON_LOAD;                  \
+        *++ft = (cond) ? 1 : 0;      \
+    }                                \
+    FX_NEXT();                       \
+    fx_##name##_d : {                \
+        FX_ON_TOP;                   \
+        FX_DECIDED(cond);            \
+    }                                \
+    fx_l_##name##_d : {              \
+        FX_ON_LOAD;                  \
+        FX_DECIDED(cond);            \
+    }                                \
+    fx_s_##name : {                  \
+        FX_ON_SYM;                   \
+        *++ft = (cond) ? 1 : 0;      \
+    }                                \
+    FX_NEXT();                       \
+    fx_s_##name##_d : {              \
+        FX_ON_SYM;                   \
+        FX_DECIDED(cond);            \
     }
 fx_load:
     *++ft = *fop->p;
@@ -1072,11 +1000,8 @@ fx_fail:
 #undef FX_ON_SYM
 #undef FX_ON_LOAD
 #undef FX_ON_TOP
-#undef FX_COMPARE_K
-#undef FX_ARITH_K
 #undef FX_DECIDED
 #undef FX_STORED
-#undef FX_ON
 #undef FX_BIN
 #undef FX_NEXT
 
@@ -1091,64 +1016,29 @@ qcall:
     goto advance;
 
 pushfree:
-    // A call read before (see the long form below).
-    if (!tracing && c->site) {
-        const call_site *s = c->site;
-        symbol *sym = s->var ? cached_symbol(s->var) : nullptr;
-        if (!s->var || sym || (sym = quick_resolve(s->var, syNUMBER))) {
-            double v = s->var ? sym->value : s->constant;
-            if (s->op == DBLMIN) v -= s->k;
-            else if (s->op == DBLADD) v += s->k;
-            if (quick_call_number(s->call, v)) {
+    // A call with one number for its argument, a constant, a variable or a
+    // variable and a constant with an operator (f(n - 1)): computed here and
+    // handed to the call, without the marker and the argument on the stack.
+    // The shape is settled once the call has been resolved and kept in
+    // `jump` (see call_shape); the call is then read once into `site`.
+    if (!tracing && !quick_off[QF_CALL]) {
+        if (!c->site && c->jump != c) {
+            if (!c->jump) c->jump = call_shape(c);
+            if (c->jump && c->jump != c) c->site = read_site(c, c->jump);
+        }
+        if (const call_site *s = c->site) {
+            symbol *sym = s->var ? cached_symbol(s->var) : nullptr;
+            if (!s->var || sym || (sym = quick_resolve(s->var, syNUMBER))) {
+                double v = s->var ? sym->value : s->constant;
+                if (s->op == DBLMIN) v -= s->k;
+                else if (s->op == DBLADD) v += s->k;
                 // A body that starts with a numeric run goes straight into it.
-                c = current;
-                if (c->fused == FUSED_LIST) {
-                    FUZZ_STEP()
-                    fx = c->fused_list;
-                    fop = fx->ops;
-                    ft = fst - 1;
-                    goto * fop->code;
-                }
-                DISPATCH();
+                if (quick_call_number(s->call, v)) FX_ON();
             }
         }
     }
     FUSED();
 pushfree_one : {
-    // A call with one number for its argument, a constant, a variable or a
-    // variable and a constant with an operator (f(n - 1)): computed here and
-    // handed to the call, without the marker and the argument on the stack.
-    // The shape is settled once the call has been resolved and kept in
-    // `jump` (see call_shape).
-    if (!tracing && c->jump != c && !quick_off[QF_CALL]) {
-        command *a = c->next, *after = a->next;
-        double v;
-        bool known = true;
-        if (a->type == PUSHDBL) {
-            v = *static_cast<double *>(a->pointer);
-        } else if (a->type == PUSHDBLSYM) {
-            symbol *sym = cached_symbol(a);
-            if (!sym) sym = quick_resolve(a, syNUMBER);
-            known = sym != nullptr;
-            v = sym ? sym->value : 0;
-        } else {
-            known = false;
-            v = 0;
-        }
-        if (known && after->type == PUSHDBL) {
-            double k = *static_cast<double *>(after->pointer);
-            int t = after->next->type;
-            if (t == DBLMIN) v -= k;
-            else if (t == DBLADD) v += k;
-            else known = false;
-            after = after->next->next;
-        }
-        if (!c->jump) c->jump = call_shape(c);
-        if (known && after->type == QCALL) {
-            if (!c->site) c->site = read_site(c, after);
-            if (quick_call_number(after, v)) DISPATCH();
-        }
-    }
     // An element of a numeric array indexed by plain variables: the marker,
     // the index pushes and DOARRAY in one go, when all are resolved and the
     // indices in range (see the doarray quick form); else one by one.
@@ -1372,6 +1262,10 @@ strrelop:
 }
 
 #undef RETURN_OR_NEXT
+#undef FX_COMPARE_K
+#undef FX_ARITH_K
+#undef FX_ON
+#undef FX_ENTER
 #undef FUSED
 #undef NEXT
 #undef DISPATCH

@@ -95,9 +95,9 @@ static int combined_kind(int a, int b) {
 
 // Folds pairs of the `n` operations of fx into one each (fewer steps
 // through the walk's dispatch), each new one again with the one before
-// it, and returns how many are left. A short cut's target starts an
-// operation of its own.
-static int combine_ops(fused_expr &fx, int n) {
+// it; the list still ends at its store or DECIDE. A short cut's target
+// starts an operation of its own.
+static void combine_ops(fused_expr &fx, int n) {
     bool target[fused_expr::max_ops + 1] = {};
     for (int i = 0; i < n; i++)
         if (fx.ops[i].kind == FX_ANDSHORT || fx.ops[i].kind == FX_ORSHORT) target[fx.ops[i].skip] = true;
@@ -133,7 +133,6 @@ static int combine_ops(fused_expr &fx, int n) {
     for (int i = 0; i < m; i++)
         if (fx.ops[i].kind == FX_ANDSHORT || fx.ops[i].kind == FX_ORSHORT)
             fx.ops[i].skip = moved[fx.ops[i].skip];
-    return m;
 }
 
 // Not read to its end: an element's array or a command to be converted

@@ -35,12 +35,12 @@ struct call_plan {
 };
 
 // The new current list of a call by plan `p`, its symbols in the plan's
-// order (values to be set by the caller); returns the first.
+// order (values to be set by the caller); returns the first. A kept list
+// still has its plan and slots (see keep_call_list).
 __attribute__((always_inline)) inline symbol *take_call_list(const call_plan *p) {
     symstack *l = p->spare;
     if (__builtin_expect(l == nullptr, 0)) return push_call_list(p->keys, p->types, p->count + 1, p);
     p->spare = l->next;
-    l->plan = p; // forget_list_plans may have dropped it
     l->next = nullptr;
     l->prev = symhead;
     symhead->next = l;
@@ -137,12 +137,7 @@ __attribute__((always_inline)) inline bool quick_call_number(command *call, doub
     if (!target || return_depth >= MAX_RETURN_DEPTH) return false;
     const call_plan *p = target->plan;
     if (!p || !p->one_number || p->entry->cache_epoch != &p->entry->cache_stamp) return false;
-    // push(), its usual case here
-    stackentry *ret = stackhead;
-    if (__builtin_expect(
-            ret->prev && (ret->pointer == nullptr || ret->type == stNUMBER || ret->type == stFREE), 1))
-        stackhead = ret->prev;
-    else ret = push_slow();
+    stackentry *ret = push_here();
     symbol *s = take_call_list(p);
     p->entry->cache_stamp = ++last_epoch;
     s->value = 1;

@@ -54,14 +54,17 @@ stackentry *pop_slow(int expected);
 
 // Fast paths, inline: a slot that owns no text and has a spare above it is
 // reused directly; anything else goes through the full routine.
-inline stackentry *push() {
+// push_here is push, always inlined: for the quick call, where the
+// compiler would otherwise call it.
+__attribute__((always_inline)) inline stackentry *push_here() {
     stackentry *e = stackhead;
-    if (e->prev && (e->pointer == nullptr || e->type == stNUMBER || e->type == stFREE)) {
+    if (__builtin_expect(e->prev && (e->pointer == nullptr || e->type == stNUMBER || e->type == stFREE), 1)) {
         stackhead = e->prev;
         return e;
     }
     return push_slow();
 }
+inline stackentry *push() { return push_here(); }
 
 inline stackentry *pop(int expected) {
     stackentry *e = stackhead->next;

@@ -153,10 +153,10 @@ symstack *new_list_record();
 
 // A new current list holding n new symbols (pooled names, in this order),
 // as pushsymlist and add_current would build it; returns the first. Inline
-// for the quick call sequence. `plan`, when given, made the keys (at most
-// LIST_SLOTS of them).
+// for the quick call sequence. `plan` made the keys (at most LIST_SLOTS of
+// them): the list keeps them in its slots.
 __attribute__((always_inline)) inline symbol *push_call_list(const char *const *keys, const int *types, int n,
-                                                             const void *plan = nullptr) {
+                                                             const void *plan) {
     symstack *l = free_lists;
     if (__builtin_expect(l != nullptr, 1)) free_lists = l->next;
     else l = new_list_record();
@@ -170,13 +170,13 @@ __attribute__((always_inline)) inline symbol *push_call_list(const char *const *
         s->name = (char *)keys[i];
         s->pointer = nullptr;
         s->value = 0;
-        if (plan) l->slots[i] = s;
+        l->slots[i] = s;
         if (last) last->next = s;
         else first = s;
         last = s;
     }
     l->plan = plan;
-    l->slot_count = plan ? n : 0;
+    l->slot_count = n;
     if (last) last->next = nullptr;
     l->first = first;
     l->last = last;

@@ -24,6 +24,16 @@ def wait_focus(s, wid, what):
             return
 
 
+def back_in_window(s, p, main_window, wm, what):
+    """After the dialog `what` has gone: no later activation event than the
+    window's own, the focus back in the window, then its shortcut."""
+    act = last_activation(p.lines_for(1.0))
+    if act not in (None, "w:_Activated"):
+        raise Failure("%s: after the %s the last activation event is %r" % (wm or "no manager", what, act))
+    wait_focus(s, main_window, what)
+    s.key("ctrl+s")
+
+
 def run(wm):
     with Session(wm=wm) as s:
         p = s.run([ZUV, os.path.join(HERE, "dialogs.zuv")])
@@ -41,22 +51,14 @@ def run(wm):
         s.key("Return")                  # the last button is the default one
         p.expect("^alert 3$")
         s.gone(alert)
-        act = last_activation(p.lines_for(1.0))
-        if act not in (None, "w:_Activated"):
-            raise Failure("%s: after the alert the last activation event is %r" % (wm or "no manager", act))
-        wait_focus(s, main_window, "alert")
-        s.key("ctrl+s")
+        back_in_window(s, p, main_window, wm, "alert")
         p.expect(r"^event .*save\|", timeout=15)
         panel = s.window("Pick a file")
         s.focus(panel)
         s.key("Escape")
         p.expect(r"^panel \[\]$")
         s.gone(panel)
-        act = last_activation(p.lines_for(1.0))
-        if act not in (None, "w:_Activated"):
-            raise Failure("%s: after the file panel the last activation event is %r" % (wm or "no manager", act))
-        wait_focus(s, main_window, "file panel")
-        s.key("ctrl+s")
+        back_in_window(s, p, main_window, wm, "file panel")
         p.expect("^done$", timeout=15)
         if p.wait() != 0 or p.stderr:
             raise Failure("exit status %r, stderr %r" % (p.proc.returncode, p.stderr[-2000:]))
